@@ -1,0 +1,1 @@
+// An engine library that has no code of its own yet.

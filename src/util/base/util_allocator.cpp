@@ -1,0 +1,26 @@
+#include "util/base/util_allocator.h"
+
+#include <new>
+
+#include "vexmora_sys/sys_alloc.h"
+
+void* operator new(std::size_t Size, const char* File, int Line) noexcept { return vxm_SysNewInfoFunc(Size, File, Line); }
+void operator delete(void* P, const char* File, int Line) noexcept { vxm_SysDeleteInfoFunc(P, File, Line); }
+void* operator new[](std::size_t Size, const char* File, int Line) noexcept
+{
+  return vxm_SysNewArrayInfoFunc(Size, File, Line);
+}
+void operator delete[](void* P, const char* File, int Line) noexcept { vxm_SysDeleteArrayInfoFunc(P, File, Line); }
+
+// The replaceable global forms. A plain new that finds no memory must throw rather than give null.
+void* operator new(std::size_t Size)
+{
+  void* p = vxm_SysNewFunc(Size);
+  if (!p)
+    throw std::bad_alloc();
+  return p;
+}
+void operator delete(void* P) noexcept { vxm_SysDeleteFunc(P); }
+void operator delete(void* P, std::size_t) noexcept { vxm_SysDeleteFunc(P); }
+void operator delete[](void* P) noexcept { vxm_SysDeleteArrayFunc(P); }
+void operator delete[](void* P, std::size_t) noexcept { vxm_SysDeleteArrayFunc(P); }

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs the Debian packages that the build and the tests need, and only those that are missing.
+# Run as root or with sudo available. The list of font packages lives in tests/fonts/packages.txt.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+pkgs="g++ cmake make pkg-config binutils libfreetype-dev libgtest-dev libbenchmark-dev"
+if [ -f "$here/tests/fonts/packages.txt" ]; then
+  pkgs="$pkgs $(sed 's/#.*//' "$here/tests/fonts/packages.txt" | tr -s ' \t\n' ' ')"
+fi
+missing=""
+for p in $pkgs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "installing:$missing"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+# shellcheck disable=SC2086
+$sudo apt-get install -y -qq --no-install-recommends $missing
