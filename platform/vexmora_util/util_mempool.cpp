@@ -55,7 +55,7 @@ void* vxm_CUtilMemPool::Alloc(int Size, int Align)
   m_Blocks.push_back(Block{mem, blockSize});
   m_Cur = m_Blocks.size() - 1;
   m_Offset = 0;
-  return Alloc(Size, Align);
+  return vxm_CUtilMemPool::Alloc(Size, Align);
 }
 
 std::size_t vxm_CUtilMemPool::GetUsed() const
