@@ -1,0 +1,78 @@
+#include "vexmora_util/util_stream.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+vxm_CUtilStream::~vxm_CUtilStream() = default;
+
+vxm_CUtilStr vxm_CUtilCachedFile::HostPathOf(const vxm_CUtilStr& EnginePath)
+{
+  vxm_CUtilStrBuf b;
+  for (int i = 0; i < EnginePath.GetLen(); ++i)
+    b.AppendChar(EnginePath[i] == '\\' ? '/' : EnginePath[i]);
+  return b.GetStr();
+}
+
+vxm_CUtilCachedFile::vxm_CUtilCachedFile(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
+                                         const vxm_CUtilStr& Mode, const vxm_CUtilStr& Path, int CacheLog2,
+                                         std::int64_t Limit)
+    : m_File(nullptr), m_Buf(nullptr), m_Size(0), m_Valid(false), m_HostPath(HostPathOf(Path))
+{
+  const char* why = nullptr;
+  if (!Mode.IsEmpty())
+    why = "unsupported mode";
+  else if (!(m_File = std::fopen(m_HostPath.GetChars(), "rb")))
+    why = std::strerror(errno);
+  if (!why) {
+    int log2 = CacheLog2 < 8 ? 8 : CacheLog2 > 20 ? 20 : CacheLog2;
+    std::size_t bufSize = static_cast<std::size_t>(1) << log2;
+    m_Buf = static_cast<char*>(std::malloc(bufSize));
+    if (m_Buf)
+      std::setvbuf(m_File, m_Buf, _IOFBF, bufSize);
+    if (fseeko(m_File, 0, SEEK_END) != 0 || (m_Size = ftello(m_File)) < 0 || fseeko(m_File, 0, SEEK_SET) != 0)
+      why = "cannot determine the size";
+    else if (Limit >= 0 && Limit < m_Size)
+      m_Size = Limit;
+  }
+  if (why) {
+    m_Size = 0;
+    vxm_CUtilMsg msg;
+    msg.Key = "util/file/util_cachedfile.cannot_open";
+    msg.Text = "Cannot open file \"[1]\": [2]. ";
+    msg.AddInfo(Info);
+    msg.AddInfo(m_HostPath);
+    msg.AddInfo(why);
+    vxm_UtilMsgReportIfHandler(MsgHandler, 2, msg);
+    return;
+  }
+  m_Valid = true;
+}
+
+vxm_CUtilCachedFile::~vxm_CUtilCachedFile()
+{
+  if (m_File)
+    std::fclose(m_File);
+  std::free(m_Buf);
+}
+
+bool vxm_CUtilCachedFile::IsValid() { return m_Valid; }
+
+void vxm_CUtilCachedFile::Read(int Cnt, void* Buf)
+{
+  if (!m_Valid || Cnt <= 0)
+    return;
+  off_t pos = ftello(m_File);
+  if (pos < 0 || pos + Cnt > m_Size || std::fread(Buf, 1, static_cast<std::size_t>(Cnt), m_File) != static_cast<std::size_t>(Cnt))
+    m_Valid = false;
+}
+
+void vxm_CUtilCachedFile::SetPos(std::int64_t Pos)
+{
+  if (!m_Valid)
+    return;
+  if (Pos < 0 || Pos > m_Size || fseeko(m_File, static_cast<off_t>(Pos), SEEK_SET) != 0)
+    m_Valid = false;
+}
+
+std::int64_t vxm_CUtilCachedFile::GetSize() { return m_Size; }
