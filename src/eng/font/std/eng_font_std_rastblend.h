@@ -1,0 +1,28 @@
+// Blending an 8-bit coverage bitmap in one colour into 32-bit pixels, with clipping on all four sides.
+#pragma once
+
+// Blends the W x H coverage bytes Cov (top row first, rows W bytes apart) with their top-left pixel at
+// (X, Y) into the BmpW x BmpH pixels Pixels (row 0 at the top, rows BmpW words apart), in Colour.
+// Per byte lane of a pixel (all four, the top one included): coverage 0 keeps the pixel, 255 writes
+// Colour, any other m gives d + ((c - d) * (m * 257 + 128) >> 16) with an arithmetic shift.
+// Null arrays, empty sizes and a glyph wholly outside the bitmap touch nothing.
+void vxm_EngFontStdBlendCoverage(unsigned int* Pixels, int BmpW, int BmpH, const unsigned char* Cov, int W, int H,
+                                 int X, int Y, unsigned int Colour);
+
+// One pixel of the blend above: pixel D under coverage M (0..255) in colour C.
+inline unsigned int vxm_EngFontStdBlendPixel(unsigned int D, unsigned int C, int M)
+{
+  if (M == 0)
+    return D;
+  if (M == 255)
+    return C;
+  const int t = M * 257 + 128;
+  unsigned int out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int d = static_cast<int>((D >> shift) & 0xFF);
+    const int c = static_cast<int>((C >> shift) & 0xFF);
+    // (c - d) * t fits a signed 32-bit int (|c - d| <= 255, t <= 65408); >> rounds towards minus infinity.
+    out |= static_cast<unsigned int>(d + (((c - d) * t) >> 16)) << shift;
+  }
+  return out;
+}
