@@ -9,7 +9,7 @@ struct vxm_CUtilNotifMgr::Round {
   vxm_CUtilNotifRecip* Next;
   Round* Outer;
 
-  explicit Round(vxm_CUtilNotifMgr* M) : Mgr(M), Id(++M->m_RoundCnt), Next(M->m_First), Outer(M->m_Rounds)
+  explicit Round(vxm_CUtilNotifMgr* M) : Mgr(M), Id(++M->m_RoundCnt), Next(M->m_Recips.First), Outer(M->m_Rounds)
   {
     M->m_Rounds = this;
   }
@@ -35,13 +35,13 @@ void vxm_CUtilNotifRecip::Unregister()
     m_Mgr->Unlink(this);
 }
 
-vxm_CUtilNotifMgr::vxm_CUtilNotifMgr() : m_First(nullptr), m_Last(nullptr), m_RoundCnt(0), m_Rounds(nullptr) {}
+vxm_CUtilNotifMgr::vxm_CUtilNotifMgr() : m_RoundCnt(0), m_Rounds(nullptr) {}
 
 vxm_CUtilNotifMgr::~vxm_CUtilNotifMgr()
 {
   for (Round* R = m_Rounds; R; R = R->Outer)
     R->Mgr = nullptr;
-  for (vxm_CUtilNotifRecip* Recip = m_First; Recip;) {
+  for (vxm_CUtilNotifRecip* Recip = m_Recips.First; Recip;) {
     vxm_CUtilNotifRecip* Next = Recip->m_Next;
     Recip->m_Mgr = nullptr;
     Recip->m_Prev = Recip->m_Next = nullptr;
@@ -54,15 +54,9 @@ bool vxm_CUtilNotifMgr::Register(vxm_CUtilNotifRecip* Recip)
   if (!Recip || Recip->m_Mgr)
     return false;
   Recip->m_Mgr = this;
-  Recip->m_Prev = m_Last;
-  Recip->m_Next = nullptr;
   // Rounds that have started so far skip it: their Id is at most this count.
   Recip->m_RegRound = m_RoundCnt;
-  if (m_Last)
-    m_Last->m_Next = Recip;
-  else
-    m_First = Recip;
-  m_Last = Recip;
+  m_Recips.Append(Recip);
   return true;
 }
 
@@ -71,16 +65,8 @@ void vxm_CUtilNotifMgr::Unlink(vxm_CUtilNotifRecip* Recip)
   for (Round* R = m_Rounds; R; R = R->Outer)
     if (R->Next == Recip)
       R->Next = Recip->m_Next;
-  if (Recip->m_Prev)
-    Recip->m_Prev->m_Next = Recip->m_Next;
-  else
-    m_First = Recip->m_Next;
-  if (Recip->m_Next)
-    Recip->m_Next->m_Prev = Recip->m_Prev;
-  else
-    m_Last = Recip->m_Prev;
+  m_Recips.Remove(Recip);
   Recip->m_Mgr = nullptr;
-  Recip->m_Prev = Recip->m_Next = nullptr;
 }
 
 // The round's address stays in m_Rounds only while the round runs (~Round takes it out, or the manager
@@ -100,7 +86,7 @@ void vxm_CUtilNotifMgr::PerformNotif()
 }
 #pragma GCC diagnostic pop
 
-vxm_CUtilNotifStore::vxm_CUtilNotifStore() : m_First(nullptr), m_Last(nullptr) {}
+vxm_CUtilNotifStore::vxm_CUtilNotifStore() = default;
 
 vxm_CUtilNotifStore::~vxm_CUtilNotifStore() { Reset(); }
 
@@ -115,34 +101,20 @@ void vxm_CUtilNotifStore::AddNotifEntry(vxm_CUtilNotifEntry* Entry)
   else
     vxm_CUtilPtrBase::RefAddOf(Entry);
   Entry->m_Store = this;
-  Entry->m_StorePrev = m_Last;
-  Entry->m_StoreNext = nullptr;
-  if (m_Last)
-    m_Last->m_StoreNext = Entry;
-  else
-    m_First = Entry;
-  m_Last = Entry;
+  m_Entries.Append(Entry);
 }
 
 void vxm_CUtilNotifStore::Detach(vxm_CUtilNotifEntry* Entry)
 {
-  if (Entry->m_StorePrev)
-    Entry->m_StorePrev->m_StoreNext = Entry->m_StoreNext;
-  else
-    m_First = Entry->m_StoreNext;
-  if (Entry->m_StoreNext)
-    Entry->m_StoreNext->m_StorePrev = Entry->m_StorePrev;
-  else
-    m_Last = Entry->m_StorePrev;
+  m_Entries.Remove(Entry);
   Entry->m_Store = nullptr;
-  Entry->m_StorePrev = Entry->m_StoreNext = nullptr;
 }
 
 void vxm_CUtilNotifStore::Reset()
 {
   // The list is taken over first, so the store is already empty while the entries go.
-  vxm_CUtilNotifEntry* Entry = m_First;
-  m_First = m_Last = nullptr;
+  vxm_CUtilNotifEntry* Entry = m_Entries.First;
+  m_Entries.First = m_Entries.Last = nullptr;
   while (Entry) {
     vxm_CUtilNotifEntry* Next = Entry->m_StoreNext;
     Entry->Unregister();

@@ -7,6 +7,36 @@
 class vxm_CUtilNotifMgr;
 class vxm_CUtilNotifStore;
 
+// Internal: the ends of an intrusive doubly-linked list threaded through Node's Prev and Next members,
+// which serves the manager's recipients and the store's entries. Owns nothing.
+template <class Node, Node* Node::*Prev, Node* Node::*Next> struct vxm_CUtilNotifLinks {
+  Node* First = nullptr;
+  Node* Last = nullptr;
+
+  void Append(Node* N)
+  {
+    N->*Prev = Last;
+    N->*Next = nullptr;
+    if (Last)
+      Last->*Next = N;
+    else
+      First = N;
+    Last = N;
+  }
+  void Remove(Node* N)
+  {
+    if (N->*Prev)
+      (N->*Prev)->*Next = N->*Next;
+    else
+      First = N->*Next;
+    if (N->*Next)
+      (N->*Next)->*Prev = N->*Prev;
+    else
+      Last = N->*Prev;
+    N->*Prev = N->*Next = nullptr;
+  }
+};
+
 // Something that wants to be told: registered with at most one manager at a time, which calls
 // HandleNotif. Neither side owns the other; a recipient destroyed while registered unregisters itself,
 // and a manager destroyed with recipients leaves them unregistered. Not copyable.
@@ -49,20 +79,33 @@ public:
   // registered when its turn comes. Rounds may nest (a HandleNotif may call PerformNotif again).
   // An exception from a HandleNotif ends the round and passes through.
   void PerformNotif();
-  bool IsEmpty() const { return m_First == nullptr; }
+  bool IsEmpty() const { return m_Recips.First == nullptr; }
 
 private:
   friend class vxm_CUtilNotifRecip;
   struct Round;
   void Unlink(vxm_CUtilNotifRecip* Recip);
 
-  vxm_CUtilNotifRecip* m_First;
-  vxm_CUtilNotifRecip* m_Last;
+  vxm_CUtilNotifLinks<vxm_CUtilNotifRecip, &vxm_CUtilNotifRecip::m_Prev, &vxm_CUtilNotifRecip::m_Next> m_Recips;
   std::uint64_t m_RoundCnt; // rounds started so far
   Round* m_Rounds;          // rounds in progress, innermost first
 };
 
-class vxm_CUtilNotifEntry;
+// A reference-counted recipient that tells the store that keeps it. Register its recipient part with a
+// manager, hand it to a store with AddNotifEntry and let the store hold it. Unkept, it does nothing when told.
+class vxm_CUtilNotifEntry : public vxm_CUtilPtrBase, public vxm_CUtilNotifRecip {
+public:
+  vxm_CUtilNotifEntry();
+  ~vxm_CUtilNotifEntry() override; // unregisters before the entry part is gone
+  void HandleNotif() override;     // the store's HandleStoreNotif
+  vxm_CUtilNotifStore* GetStore() const { return m_Store; } // the store that keeps it, or null
+
+private:
+  friend class vxm_CUtilNotifStore;
+  vxm_CUtilNotifStore* m_Store; // not owned (the store owns the entry)
+  vxm_CUtilNotifEntry* m_StorePrev;
+  vxm_CUtilNotifEntry* m_StoreNext;
+};
 
 // Keeps notification entries, each with one reference, and is told through HandleStoreNotif when one of
 // them is told. Not copyable.
@@ -81,28 +124,12 @@ public:
   // Lets go of every entry: each is unregistered from its manager and detached from this store first,
   // so an entry dropped here is not told any more even when others still hold it.
   void Reset();
-  bool IsEmpty() const { return m_First == nullptr; }
+  bool IsEmpty() const { return m_Entries.First == nullptr; }
 
 private:
-  friend class vxm_CUtilNotifEntry;
   void Detach(vxm_CUtilNotifEntry* Entry); // unlinks without releasing
 
-  vxm_CUtilNotifEntry* m_First;
-  vxm_CUtilNotifEntry* m_Last;
-};
-
-// A reference-counted recipient that tells the store that keeps it. Register its recipient part with a
-// manager, hand it to a store with AddNotifEntry and let the store hold it. Unkept, it does nothing when told.
-class vxm_CUtilNotifEntry : public vxm_CUtilPtrBase, public vxm_CUtilNotifRecip {
-public:
-  vxm_CUtilNotifEntry();
-  ~vxm_CUtilNotifEntry() override; // unregisters before the entry part is gone
-  void HandleNotif() override;     // the store's HandleStoreNotif
-  vxm_CUtilNotifStore* GetStore() const { return m_Store; } // the store that keeps it, or null
-
-private:
-  friend class vxm_CUtilNotifStore;
-  vxm_CUtilNotifStore* m_Store; // not owned (the store owns the entry)
-  vxm_CUtilNotifEntry* m_StorePrev;
-  vxm_CUtilNotifEntry* m_StoreNext;
+  // The entries kept, in order of addition.
+  vxm_CUtilNotifLinks<vxm_CUtilNotifEntry, &vxm_CUtilNotifEntry::m_StorePrev, &vxm_CUtilNotifEntry::m_StoreNext>
+      m_Entries;
 };

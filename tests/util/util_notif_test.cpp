@@ -32,6 +32,20 @@ private:
   char m_Name;
 };
 
+// A manager with the recipients a, b and c registered in this order.
+class UtilNotifRound : public ::testing::Test {
+protected:
+  UtilNotifRound()
+  {
+    Mgr.Register(&A);
+    Mgr.Register(&B);
+    Mgr.Register(&C);
+  }
+  std::string Log;
+  vxm_CUtilNotifMgr Mgr;
+  LogRecip A{&Log, 'a'}, B{&Log, 'b'}, C{&Log, 'c'};
+};
+
 TEST(UtilNotifMgr, TellsRegisteredRecipientsInOrderOfRegistration)
 {
   std::string Log;
@@ -105,16 +119,10 @@ TEST(UtilNotifMgr, ManagerDestroyedLeavesRecipientsUnregistered)
   EXPECT_EQ(Log, "b");
 }
 
-TEST(UtilNotifMgr, RecipientRegisteringAgainInsideItsNotificationIsToldOncePerRound)
+TEST_F(UtilNotifRound, RecipientRegisteringAgainInsideItsNotificationIsToldOncePerRound)
 {
   // The fonts' reload recipient does this inside the resource manager's notification.
-  std::string Log;
-  vxm_CUtilNotifMgr Mgr;
-  LogRecip A(&Log, 'a'), B(&Log, 'b'), C(&Log, 'c');
-  Mgr.Register(&A);
-  Mgr.Register(&B);
-  Mgr.Register(&C);
-  bool Again = true;
+  bool Again = false;
   B.OnNotif = [&] {
     B.Unregister();
     Again = Mgr.Register(&B);
@@ -127,19 +135,15 @@ TEST(UtilNotifMgr, RecipientRegisteringAgainInsideItsNotificationIsToldOncePerRo
   EXPECT_EQ(Log, "abcacb");
 }
 
-TEST(UtilNotifMgr, RecipientRegisteredDuringARoundWaitsForTheNextRound)
+TEST_F(UtilNotifRound, RecipientRegisteredDuringARoundWaitsForTheNextRound)
 {
-  std::string Log;
-  vxm_CUtilNotifMgr Mgr;
-  LogRecip A(&Log, 'a'), B(&Log, 'b'), N(&Log, 'n');
-  Mgr.Register(&A);
-  Mgr.Register(&B);
+  LogRecip N(&Log, 'n');
   A.OnNotif = [&] { Mgr.Register(&N); };
   Mgr.PerformNotif();
-  EXPECT_EQ(Log, "ab");
+  EXPECT_EQ(Log, "abc");
   A.OnNotif = nullptr;
   Mgr.PerformNotif();
-  EXPECT_EQ(Log, "ababn");
+  EXPECT_EQ(Log, "abcabcn");
 }
 
 TEST(UtilNotifMgr, RegisteringNewRecipientsFromEveryNotificationStillEnds)
@@ -217,14 +221,9 @@ TEST(UtilNotifMgr, RecipientDestroyingTheManagerEndsTheRound)
   EXPECT_FALSE(C.IsRegistered());
 }
 
-TEST(UtilNotifMgr, NestedRoundsEachTellEveryRecipientRegisteredBeforeThem)
+TEST_F(UtilNotifRound, NestedRoundsEachTellEveryRecipientRegisteredBeforeThem)
 {
-  std::string Log;
-  vxm_CUtilNotifMgr Mgr;
-  LogRecip A(&Log, 'a'), B(&Log, 'b'), C(&Log, 'c'), N(&Log, 'n');
-  Mgr.Register(&A);
-  Mgr.Register(&B);
-  Mgr.Register(&C);
+  LogRecip N(&Log, 'n');
   bool Nested = false;
   A.OnNotif = [&] {
     if (Nested)
@@ -240,14 +239,8 @@ TEST(UtilNotifMgr, NestedRoundsEachTellEveryRecipientRegisteredBeforeThem)
   EXPECT_EQ(Log, "aabcnb" "abn");
 }
 
-TEST(UtilNotifMgr, ExceptionLeavesTheRoundAndTheManagerUsable)
+TEST_F(UtilNotifRound, ExceptionLeavesTheRoundAndTheManagerUsable)
 {
-  std::string Log;
-  vxm_CUtilNotifMgr Mgr;
-  LogRecip A(&Log, 'a'), B(&Log, 'b'), C(&Log, 'c');
-  Mgr.Register(&A);
-  Mgr.Register(&B);
-  Mgr.Register(&C);
   B.OnNotif = [] { throw std::runtime_error("reload failed"); };
   EXPECT_THROW(Mgr.PerformNotif(), std::runtime_error);
   EXPECT_EQ(Log, "ab");

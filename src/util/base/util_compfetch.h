@@ -29,7 +29,8 @@ VXM_UTIL_RTTI_DESC_OF(vxm_CEngFont);   // the font of each model element
 // Obj as T when Obj's RttiCast accepts T's descriptor (also for classes derived from T); no reference
 // is added. Null Obj gives null without a report. An object that refuses the descriptor gives null
 // after one vxm_UtilRttiCastWrongType report (MsgHandler, Info, Obj's RttiTypeName, the descriptor's name).
-template <class T> T* vxm_UtilRttiCastT(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, vxm_CUtilRttiBase* Obj)
+template <class T>
+T* vxm_UtilRttiCastT(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, vxm_CUtilRttiBase* Obj)
 {
   if (!Obj)
     return nullptr;
