@@ -20,6 +20,14 @@ void* operator new(std::size_t Size)
     throw std::bad_alloc();
   return p;
 }
+// A plain array new pairs with the array delete below, so it takes its block from the array hook.
+void* operator new[](std::size_t Size)
+{
+  void* p = vxm_SysNewArrayInfoFunc(Size, "", 0);
+  if (!p)
+    throw std::bad_alloc();
+  return p;
+}
 void operator delete(void* P) noexcept { vxm_SysDeleteFunc(P); }
 void operator delete(void* P, std::size_t) noexcept { vxm_SysDeleteFunc(P); }
 void operator delete[](void* P) noexcept { vxm_SysDeleteArrayFunc(P); }

@@ -13,6 +13,7 @@ void* operator new[](std::size_t Size, const char* File, int Line) noexcept;
 void operator delete[](void* P, const char* File, int Line) noexcept;
 // The plain forms, which the module replaces as well (defined in util_allocator.cpp):
 //   operator new(size_t) -> vxm_SysNewFunc; operator delete(void*) and its sized form -> vxm_SysDeleteFunc;
+//   operator new[](size_t) -> vxm_SysNewArrayInfoFunc (file "", line 0), so it pairs with delete[];
 //   operator delete[](void*) and its sized form -> vxm_SysDeleteArrayFunc.
 // Inside the shared module they bind locally, so the host's own allocations are not affected.
 
