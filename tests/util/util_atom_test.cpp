@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "util_heap_recorder.h"
+#include "support/heap_recorder.h"
 #include "vexmora_util/util_atom.h"
 
 namespace {

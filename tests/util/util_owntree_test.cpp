@@ -10,7 +10,7 @@
 #include "util/cont/util_owntree.h"
 #include "util/cont/util_set.h"
 #include "util/mempool/util_mempool_set.h"
-#include "util_heap_recorder.h"
+#include "support/heap_recorder.h"
 #include "vexmora_util/util_atom.h"
 
 namespace {
