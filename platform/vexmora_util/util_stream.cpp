@@ -1,5 +1,7 @@
 #include "vexmora_util/util_stream.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,12 @@ vxm_CUtilCachedFile::vxm_CUtilCachedFile(vxm_CUtilMsgHandler* MsgHandler, const 
     why = "unsupported mode";
   else if (!(m_File = std::fopen(m_HostPath.GetChars(), "rb")))
     why = std::strerror(errno);
+  else {
+    // A folder opens as a FILE on this host, but is no file to read.
+    struct stat st;
+    if (fstat(fileno(m_File), &st) != 0 || !S_ISREG(st.st_mode))
+      why = "not a regular file";
+  }
   if (!why) {
     int log2 = CacheLog2 < 8 ? 8 : CacheLog2 > 20 ? 20 : CacheLog2;
     std::size_t bufSize = static_cast<std::size_t>(1) << log2;

@@ -22,7 +22,7 @@ class vxm_CUtilCachedFile : public vxm_CUtilStream {
 public:
   // Opens Path for reading. Mode "" (the only mode) reads; CacheLog2 sets the read buffer to
   // 2^CacheLog2 bytes (clamped to 2^8 .. 2^20); Limit -1 reads the whole file, a value >= 0 shows only
-  // that many bytes. A file that cannot be opened gives an invalid stream after a report
+  // that many bytes. A file that cannot be opened, or a path that is no regular file, gives an invalid stream after a report
   // ("util/file/util_cachedfile.cannot_open", level 2, when there is a handler).
   vxm_CUtilCachedFile(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Mode,
                       const vxm_CUtilStr& Path, int CacheLog2, std::int64_t Limit);
