@@ -1,12 +1,20 @@
 // The host plays the engine: it loads the font module through its entrance, prints what the module
-// says of itself, creates the root supplier and asks it for the suppliers named on the command line.
+// says of itself, creates the root supplier and asks it for the suppliers named on the command line;
+// given a raster font identifier it also sets up a raster font supplier and lists the font's metrics
+// and the glyphs of a text.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "util/base/util_ptr.h"
+#include "vexmora_comp/comp_env.h"
 #include "vexmora_comp/comp_modulelib.h"
+#include "vexmora_eng_interf/engi_font.h"
+#include "vexmora_util/util_bitmap.h"
 #include "vexmora_util/util_msghandler.h"
+#include "vexmora_util/util_qlb.h"
+#include "vexmora_util/util_strutil.h"
 
 namespace {
 const char* const kVersion = "vexmora_c164x12u";
@@ -14,14 +22,97 @@ const char* const kVersion = "vexmora_c164x12u";
 void PrintHelp()
 {
   std::printf(
-      "usage: host [--module FILE] [--info TEXT] [SUPPLIER...]\n"
+      "usage: host [--module FILE] [--info TEXT] [--res DIR] [--windir DIR]\n"
+      "            [--rast FONT_ID [--text TEXT]] [SUPPLIER...]\n"
       "\n"
       "Loads the standard font module (by default the one built beside this host) through its entrance,\n"
       "prints its compatibility tag, name and build identification, creates its root supplier (the credits\n"
       "note appears on standard error) and asks it, at version %s, for each SUPPLIER named\n"
-      "(rastfontsuppl, vecfontsuppl, texsuppl, modelsuppl). Messages go to standard error, one per line.\n"
-      "Exit status: 0 when the module loaded, 1 when it did not, 2 on bad usage.\n",
+      "(rastfontsuppl, vecfontsuppl, texsuppl, modelsuppl).\n"
+      "\n"
+      "  --rast FONT_ID  a raster font identifier 'resource#size,options' (options: v vertical, s oblique,\n"
+      "                  b bold, m monochrome), e.g. \"DejaVuSans.ttf#32,\"; a resource beginning with '@' is a\n"
+      "                  file of the fonts folder (the Windows directory's FONTS). Lists the font's metrics\n"
+      "                  and, for each character of the text, its start, advance and inked size in pixels.\n"
+      "  --text TEXT     the UTF-8 text for --rast (default \"Hello\").\n"
+      "  --res DIR       the resource folder (default /usr/share/fonts/truetype/dejavu).\n"
+      "  --windir DIR    the Windows directory (sets VXM_WINDOWS_DIR; the fonts folder is DIR/FONTS).\n"
+      "\n"
+      "Messages go to standard error, one per line. Exit status: 0 when the module loaded (and the font,\n"
+      "when one was asked for, was created), 1 otherwise, 2 on bad usage.\n",
       kVersion);
+}
+
+// The inked box of a glyph drawn through the engine's glyph interface: left, top, width, height.
+void InkBox(vxm_CEngGlyph* Glyph, int Box[4])
+{
+  const int size = 512, origin = 128;
+  vxm_CUtilPtr<vxm_CUtilBitmap> bmp(new vxm_CUtilBitmap(size, size, 0));
+  Glyph->DrawBitmap(bmp, vxm_CUtilVec2f(static_cast<float>(origin), static_cast<float>(origin)), 0xFFFFFFFFu);
+  int x0 = size, y0 = size, x1 = -1, y1 = -1;
+  const unsigned int* px = bmp->Pixels;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (px[y * size + x]) {
+        x0 = x < x0 ? x : x0;
+        y0 = y < y0 ? y : y0;
+        x1 = x > x1 ? x : x1;
+        y1 = y > y1 ? y : y1;
+      }
+  if (x1 < 0) {
+    Box[0] = Box[1] = Box[2] = Box[3] = 0;
+    return;
+  }
+  Box[0] = x0 - origin;
+  Box[1] = y0 - origin;
+  Box[2] = x1 - x0 + 1;
+  Box[3] = y1 - y0 + 1;
+}
+
+int ListRasterFont(vxm_CUtilMsgHandler* Handler, const char* Info, vxm_CCompSuppl* Root, vxm_CCompRegistry* Registry,
+                   const char* FontId, const char* Text)
+{
+  vxm_CUtilPtr<vxm_CCompObj> supplObj = vxm_CompSupplObj(Handler, Info, Root, "rastfontsuppl", kVersion);
+  if (!supplObj)
+    return 1;
+  auto* suppl = static_cast<vxm_CCompSuppl*>(supplObj->RttiCast(&vxm_UtilRttiDesc_vxm_CCompSuppl));
+  auto* setup = static_cast<vxm_CCompSetup*>(supplObj->RttiCast(&vxm_UtilRttiDesc_vxm_CCompSetup));
+  if (!suppl || !setup) {
+    std::fprintf(stderr, "host: rastfontsuppl is not a supplier with a setup\n");
+    return 1;
+  }
+  vxm_CUtilQlbChunk chunk;
+  chunk.Add("env", "env", "host");
+  setup->SetupInit(Handler, Info, Registry, &chunk);
+  setup->SetupDone();
+  vxm_CUtilPtr<vxm_CCompObj> fontObj = vxm_CompSupplObj(Handler, Info, suppl, FontId, kVersion);
+  vxm_CEngFont* font = fontObj ? static_cast<vxm_CEngFont*>(fontObj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont)) : nullptr;
+  if (!font) {
+    std::printf("raster font %s: none\n", FontId);
+    return 1;
+  }
+  vxm_CUtilVec2f line = font->GetLineAdvance();
+  std::printf("raster font %s: %s\n", FontId, fontObj->RttiTypeName());
+  std::printf("  height %g  ascender %g  descender %g  line advance (%g, %g)\n", font->GetHeight(), font->GetAscender(),
+              font->GetDescender(), line.x, line.y);
+  vxm_CUtilVec2f adv = font->CalcTextAdvance(Text);
+  std::printf("  text \"%s\": advance (%g, %g)\n", Text, adv.x, adv.y);
+  for (const char* p = Text; *p;) {
+    const char* at = p;
+    int code = vxm_CUtilUnicodeStr::Parse(p);
+    vxm_CUtilPtr<vxm_CEngGlyph> g = font->GetGlyph(code);
+    std::printf("  U+%04X '%.*s': ", code > 0 ? code : 0, static_cast<int>(p - at), at);
+    if (!g) {
+      std::printf("no glyph\n");
+      continue;
+    }
+    int box[4];
+    InkBox(g, box);
+    vxm_CUtilVec2f st = g->GetStart(), ad = g->GetAdvance();
+    std::printf("start (%g, %g)  advance (%g, %g)  inked %d x %d at (%d, %d)\n", st.x, st.y, ad.x, ad.y, box[2], box[3],
+                box[0], box[1]);
+  }
+  return 0;
 }
 } // namespace
 
@@ -29,20 +120,33 @@ int main(int argc, char** argv)
 {
   const char* modulePath = VXM_HOST_MODULE_PATH;
   const char* info = "host";
+  const char* resDir = "/usr/share/fonts/truetype/dejavu";
+  const char* rast = nullptr;
+  const char* text = "Hello";
   std::vector<const char*> suppls;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+    const char* a = argv[i];
+    bool hasValue = i + 1 < argc;
+    if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       PrintHelp();
       return 0;
-    } else if (!std::strcmp(argv[i], "--module") && i + 1 < argc) {
+    } else if (!std::strcmp(a, "--module") && hasValue) {
       modulePath = argv[++i];
-    } else if (!std::strcmp(argv[i], "--info") && i + 1 < argc) {
+    } else if (!std::strcmp(a, "--info") && hasValue) {
       info = argv[++i];
-    } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-      std::fprintf(stderr, "host: unknown or incomplete option %s (try --help)\n", argv[i]);
+    } else if (!std::strcmp(a, "--res") && hasValue) {
+      resDir = argv[++i];
+    } else if (!std::strcmp(a, "--windir") && hasValue) {
+      setenv("VXM_WINDOWS_DIR", argv[++i], 1);
+    } else if (!std::strcmp(a, "--rast") && hasValue) {
+      rast = argv[++i];
+    } else if (!std::strcmp(a, "--text") && hasValue) {
+      text = argv[++i];
+    } else if (a[0] == '-' && a[1] == '-') {
+      std::fprintf(stderr, "host: unknown or incomplete option %s (try --help)\n", a);
       return 2;
     } else {
-      suppls.push_back(argv[i]);
+      suppls.push_back(a);
     }
   }
 
@@ -50,6 +154,7 @@ int main(int argc, char** argv)
   vxm_CCompModuleLib module;
   if (!module.Load(handler, info, modulePath))
     return 1;
+  int status = 0;
   {
     vxm_CCompModuleCover* cover = module.GetCover();
     std::printf("compatibility tag: %s\n", module.GetTag().GetChars());
@@ -63,14 +168,20 @@ int main(int argc, char** argv)
     }
     for (const char* ident : suppls) {
       vxm_CUtilPtr<vxm_CCompObj> obj = vxm_CompSupplObj(handler, info, root, ident, kVersion);
-      if (obj) {
-        std::printf("supplier %s: %s\n", ident, obj->RttiTypeName());
-      } else {
-        std::printf("supplier %s: none\n", ident);
-      }
+      std::printf("supplier %s: %s\n", ident, obj ? obj->RttiTypeName() : "none");
     }
+    // The engine's environment, reachable by the name "env"; other names go to the module.
+    vxm_CUtilPtr<vxm_CCompRegistry> registry(new vxm_CCompRegistry());
+    vxm_CUtilPtr<vxm_CCompResMgr> resMgr(new vxm_CCompResMgr(handler, resDir));
+    vxm_CUtilPtr<vxm_CUtilMemPool> pool(new vxm_CUtilMemPool());
+    vxm_CUtilPtr<vxm_CUtilAtomMgr> atoms(new vxm_CUtilAtomMgr());
+    registry->Add("env", new vxm_CCompEnv(resMgr, pool, atoms));
+    registry->SetFallback(root);
+    if (rast)
+      status = ListRasterFont(handler, info, root, registry, rast, text);
+    registry->Clear();
     // Everything the module made is released here, before the module is unloaded.
   }
   module.Unload();
-  return 0;
+  return status;
 }

@@ -7,7 +7,7 @@
 
 #include "util/base/util_ptr.h"
 #include "util/cont/util_array.h"
-#include "util_array_test_support.h"
+#include "support/array_test_support.h"
 #include "vexmora_util/util_ownarray.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "util/mempool/util_mempool_array.h"
-#include "util_array_test_support.h"
+#include "support/array_test_support.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "eng/font/std/eng_font_std_module.h"
 
+#include "eng/font/std/eng_font_std_rastsuppl.h"
+
 #include "util/base/util_allocator.h"
 #include "util/base/util_msgreport.h"
 #include "vexmora_sys/sys_str.h"
@@ -47,6 +49,8 @@ vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdCompSuppl::SupplObj(vxm_CUtilMsgHandle
     return vxm_CUtilPtr<vxm_CCompObj>();
   // The suppliers of raster fonts ("rastfontsuppl"), vector fonts ("vecfontsuppl"), font textures
   // ("texsuppl") and font models ("modelsuppl") are served here, in this order, as they are added.
+  if (Desc == "rastfontsuppl")
+    return vxm_CUtilPtr<vxm_CCompObj>(VXM_NEW(kSrc) vxm_CEngFontStdRastFontSuppl());
   vxm_CompSupplUnknownIdent(MsgHandler, Info, Desc);
   return vxm_CUtilPtr<vxm_CCompObj>();
 }

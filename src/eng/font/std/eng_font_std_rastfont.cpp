@@ -1,0 +1,310 @@
+#include "eng/font/std/eng_font_std_rastfont.h"
+
+#include FT_SYNTHESIS_H
+#include FT_FONT_FORMATS_H
+
+#include <cstring>
+
+#include "util/base/util_allocator.h"
+#include "util/base/util_intoffloat.h"
+#include "util/base/util_msgreport.h"
+#include "vexmora_util/util_strutil.h"
+
+static const char* const kSrc = "src/eng/font/std/eng_font_std_rast";
+
+float vxm_EngFontStdFtPosToFloat(long Pos) { return static_cast<float>(Pos) / 64.0f; }
+long vxm_EngFontStdFloatToFtPos(float X) { return vxm_UtilIntOfFloatNearest(X * 64.0f); }
+long vxm_EngFontStdFloatToFtFixed(float X) { return vxm_UtilIntOfFloatNearest(X * 65536.0f); }
+
+namespace {
+// An "@" name must be a plain file name: a separator or ".." would reach outside the fonts folder.
+bool IsPlainFileName(const vxm_CUtilStr& Name)
+{
+  return Name.SearchChar('/', 0) < 0 && Name.SearchChar('\\', 0) < 0 && !(Name == "..");
+}
+
+// The coverage of one rendered FreeType bitmap row by row into Width * Height bytes.
+void CopyCoverage(const FT_Bitmap& Bmp, int Width, int Height, unsigned char* Out)
+{
+  const int pitch = Bmp.pitch;
+  for (int y = 0; y < Height; ++y) {
+    // Rows stored bottom-up (a negative pitch) start at the last row in memory.
+    const unsigned char* src =
+        Bmp.buffer + (pitch >= 0 ? static_cast<long>(y) * pitch : static_cast<long>(Height - 1 - y) * -pitch);
+    unsigned char* dst = Out + static_cast<long>(y) * Width;
+    switch (Bmp.pixel_mode) {
+    case FT_PIXEL_MODE_MONO:
+      for (int x = 0; x < Width; ++x)
+        dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+      break;
+    case FT_PIXEL_MODE_GRAY:
+      std::memcpy(dst, src, static_cast<std::size_t>(Width));
+      break;
+    default: // other depths draw nothing; the glyph keeps its size and advance
+      std::memset(dst, 0, static_cast<std::size_t>(Width));
+      break;
+    }
+  }
+}
+} // namespace
+
+vxm_CEngFontStdRastFont::vxm_CEngFontStdRastFont(vxm_CUtilMsgHandler* MsgHandler_, const vxm_CUtilStr& Info_,
+                                                 vxm_CCompResMgr* ResMgr_, vxm_CEngFontStdFreeTypeLib* FreeTypeLib_,
+                                                 const vxm_CUtilStr& FontDir_, const vxm_CEngFontStdRastParam& Param_,
+                                                 const vxm_CUtilStr& Desc_)
+    : MsgHandler(MsgHandler_), Info(Info_), FontDir(FontDir_), FreeTypeLib(FreeTypeLib_), ResMgr(ResMgr_),
+      Param(Param_), Desc(Desc_), FileSize(0)
+{
+  ReloadRecip.Bind(this, &vxm_CEngFontStdRastFont::Reload);
+  Load();
+}
+
+vxm_CEngFontStdRastFont::~vxm_CEngFontStdRastFont() = default;
+
+vxm_CUtilStr vxm_CEngFontStdRastFont::GetInfo() { return Info; }
+vxm_CUtilStr vxm_CEngFontStdRastFont::GetDesc() { return Desc; }
+bool vxm_CEngFontStdRastFont::RegisterNotif(vxm_CUtilNotifRecip* Recip) { return NotifMgr.Register(Recip); }
+bool vxm_CEngFontStdRastFont::IsRasterizable() { return true; }
+bool vxm_CEngFontStdRastFont::IsVectorizable() { return false; }
+
+const char* vxm_CEngFontStdRastFont::RttiTypeName() { return "vxm_CEngFontStdRastFont"; }
+
+void* vxm_CEngFontStdRastFont::RttiCast(const vxm_CUtilRttiDesc* D)
+{
+  if (void* p = vxm_CEngFont::RttiCast(D))
+    return p;
+  if (void* p = vxm_CCompUniqueBase::RttiCast(D))
+    return p;
+  return vxm_CCompSerBase::RttiCast(D);
+}
+
+void vxm_CEngFontStdRastFont::Reset()
+{
+  ReloadRecip.Unregister();
+  FileSize = 0;
+  Face.Reset(); // closes the face before the bytes it reads go
+  vxm_CUtilOwnArray<unsigned char> none;
+  FileData.Transfer(none);
+  GlyphMap.Reset();
+}
+
+void vxm_CEngFontStdRastFont::Reload() { Load(); }
+
+void vxm_CEngFontStdRastFont::Load()
+{
+  Reset();
+  vxm_CUtilPtr<vxm_CUtilStream> stream;
+  const vxm_CUtilStr sizeStr = vxm_CUtilStrUtil::StrOfInt(Param.Size, 0, 0);
+  if (Param.Name.GetLen() > 0 && Param.Name[0] == '@') {
+    const vxm_CUtilStr fileName = Param.Name.GetTail(1);
+    if (!IsPlainFileName(fileName)) {
+      vxm_CUtilMsg msg;
+      msg.Key = "mod/font/lib_font_fontmgr.font_file_name";
+      msg.Text = "Font file name \"[1]\" does not name a file inside the fonts folder. ";
+      msg.AddInfo(Info);
+      msg.AddInfo(Param.Name);
+      vxm_UtilMsgReportError(MsgHandler, msg);
+      return;
+    }
+    const vxm_CUtilStr path = FontDir + fileName;
+    stream = VXM_NEW(kSrc) vxm_CUtilCachedFile(MsgHandler, Info, "", path, 10, -1);
+    if (!stream)
+      return;
+    vxm_CUtilMsg msg;
+    msg.Key = "mod/font/lib_font_fontmgr.loading_font_file";
+    msg.Text = "Loading font \"[1]\" size [2] from file \"[3]\".";
+    msg.AddInfo(Info);
+    msg.AddInfo(Param.Name);
+    msg.AddInfo(sizeStr);
+    msg.AddInfo(path);
+    vxm_UtilMsgReportNote(MsgHandler, msg);
+  } else {
+    // Without a resource manager the resource yields no stream.
+    if (!ResMgr)
+      return;
+    vxm_CUtilStr resInfo;
+    bool final = false;
+    ResMgr->GetResStream(Info, Param.Name, 1, 1, resInfo, stream, final, &ReloadRecip);
+    if (!stream)
+      return;
+    vxm_CUtilMsg msg;
+    msg.Key = "mod/font/lib_font_fontmgr.loading_font_res";
+    msg.Text = "Loaded font \"[1]\" size [2] from the resources.";
+    msg.AddInfo(Info);
+    msg.AddInfo(Param.Name);
+    msg.AddInfo(sizeStr);
+    vxm_UtilMsgReportNote(MsgHandler, msg);
+  }
+
+  const std::int64_t size = stream->GetSize();
+  FileSize = static_cast<int>(static_cast<std::uint32_t>(size));
+  if (static_cast<std::int64_t>(FileSize) != size) {
+    FileSize = 0;
+    vxm_CUtilMsg msg;
+    msg.Key = "mod/font/lib_font_font.font_file_size";
+    msg.Text = "Font file size too large.";
+    msg.AddInfo(Info);
+    vxm_UtilMsgThrow(static_cast<vxm_CUtilMsgHandler*>(MsgHandler), msg);
+  }
+  if (!stream->IsValid())
+    return;
+  if (FileSize > 0) {
+    FileData.Alloc(FileSize);
+    if (!FileData) // the heap gave nothing: nothing can be read
+      return;
+    stream->SetPos(0);
+    stream->Read(FileSize, FileData);
+    if (!stream->IsValid())
+      return;
+    FT_Face face = nullptr;
+    // Without a FreeType library the bytes are treated as refused: a holder without a face.
+    if (FreeTypeLib)
+      CheckFtError(FT_New_Memory_Face(FreeTypeLib->GetLib(), FileData, FileSize, 0, &face), "FT_New_Memory_Face");
+    Face = VXM_NEW(kSrc) vxm_CEngFontStdRastFace(face);
+    if (!Face && face) { // no memory for the holder: the face must not be left open
+      FT_Done_Face(face);
+      face = nullptr;
+    }
+    if (face) {
+      // Windows FNT/FON faces come with one character map that FreeType leaves unselected; without it
+      // every code point would map to glyph 0.
+      if (!face->charmap && face->num_charmaps > 0)
+        FT_Set_Charmap(face, face->charmaps[0]);
+      CheckFtError(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(Param.Size)), "FT_Set_Pixel_Sizes");
+    }
+  }
+  NotifMgr.PerformNotif();
+}
+
+FT_Face vxm_CEngFontStdRastFont::GetOpenFace() const { return Face ? Face->GetFace() : nullptr; }
+
+float vxm_CEngFontStdRastFont::GetHeight()
+{
+  FT_Face f = GetOpenFace();
+  return f && f->size ? vxm_EngFontStdFtPosToFloat(f->size->metrics.height) : 0.0f;
+}
+
+float vxm_CEngFontStdRastFont::GetAscender()
+{
+  FT_Face f = GetOpenFace();
+  return f && f->size ? vxm_EngFontStdFtPosToFloat(f->size->metrics.ascender) : 0.0f;
+}
+
+float vxm_CEngFontStdRastFont::GetDescender()
+{
+  FT_Face f = GetOpenFace();
+  return f && f->size ? -vxm_EngFontStdFtPosToFloat(f->size->metrics.descender) : 0.0f;
+}
+
+vxm_CUtilVec2f vxm_CEngFontStdRastFont::GetLineAdvance()
+{
+  const float h = GetHeight();
+  return (Param.Opt & vxm_EngFontStdOptVertical) ? vxm_CUtilVec2f(h, 0.0f) : vxm_CUtilVec2f(0.0f, h);
+}
+
+vxm_CUtilVec2f vxm_CEngFontStdRastFont::CalcTextAdvance(const vxm_CUtilStr& Text)
+{
+  vxm_CUtilVec2f adv(0.0f, 0.0f);
+  // Up to the first zero byte; a malformed sequence decodes to no code point and adds nothing.
+  for (const char* p = Text.GetChars(); *p;) {
+    vxm_CUtilPtr<vxm_CEngGlyph> g = GetGlyph(vxm_CUtilUnicodeStr::Parse(p));
+    if (g)
+      adv += g->GetAdvance();
+  }
+  return adv;
+}
+
+void vxm_CEngFontStdRastFont::PrepareText(const vxm_CUtilStr& Text)
+{
+  for (const char* p = Text.GetChars(); *p;)
+    GetGlyph(vxm_CUtilUnicodeStr::Parse(p));
+}
+
+void vxm_CEngFontStdRastFont::ReportFtError(int Err, const char* Context)
+{
+  vxm_CUtilMsg msg;
+  msg.Key = "mod/font/lib_font_font.freetype_error";
+  msg.Text = "Font \"[1]\". Context [2]. Error: [#3]";
+  msg.AddInfo(Info);
+  msg.AddInfo(Param.Name);
+  msg.AddInfo(Context);
+  msg.AddInfo(vxm_EngFontStdFreeTypeErrorStr(Err));
+  vxm_UtilMsgReportError(MsgHandler, msg);
+}
+
+bool vxm_CEngFontStdRastFont::CheckFtError(int Err, const char* Context)
+{
+  if (Err == 0)
+    return true;
+  ReportFtError(Err, Context);
+  return false;
+}
+
+vxm_CUtilPtr<vxm_CEngGlyph> vxm_CEngFontStdRastFont::GetGlyph(int Code)
+{
+  if (Code <= 0)
+    return vxm_CUtilPtr<vxm_CEngGlyph>();
+  vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> glyph;
+  if (!GlyphMap.Find(Code, glyph)) {
+    glyph = CreateGlyph(Code);
+    GlyphMap.Set(Code, glyph);
+  }
+  return vxm_CUtilPtr<vxm_CEngGlyph>(static_cast<vxm_CEngFontStdRastGlyph*>(glyph));
+}
+
+vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int Code)
+{
+  if (!Face || Code <= 0)
+    return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
+  FT_Face face = Face->GetFace();
+  const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(Code));
+  if (Param.Delta != vxm_CUtilVec2f(0.0f) || Param.Matrix != vxm_CUtilMat2x2f(1.0f)) {
+    FT_Matrix m;
+    m.xx = vxm_EngFontStdFloatToFtFixed(Param.Matrix.xx);
+    m.xy = vxm_EngFontStdFloatToFtFixed(Param.Matrix.xy);
+    m.yx = vxm_EngFontStdFloatToFtFixed(Param.Matrix.yx);
+    m.yy = vxm_EngFontStdFloatToFtFixed(Param.Matrix.yy);
+    FT_Vector d;
+    d.x = vxm_EngFontStdFloatToFtPos(Param.Delta.x);
+    d.y = vxm_EngFontStdFloatToFtPos(Param.Delta.y);
+    FT_Set_Transform(face, &m, &d);
+  }
+  FT_Int32 flags = FT_LOAD_DEFAULT;
+  if (Param.Opt & vxm_EngFontStdOptVertical)
+    flags |= FT_LOAD_VERTICAL_LAYOUT;
+  // Debian's FreeType runs TrueType bytecode; the engine's FreeType has no bytecode interpreter and
+  // hints TrueType outlines with the auto-fitter, which forcing the auto-hinter reproduces.
+  if (face && Param.Size > 0) {
+    const char* format = FT_Get_Font_Format(face);
+    if (format && std::strcmp(format, "TrueType") == 0)
+      flags |= FT_LOAD_FORCE_AUTOHINT;
+  }
+  if (!CheckFtError(FT_Load_Glyph(face, index, flags), "FT_Load_Glyph"))
+    return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
+  FT_GlyphSlot slot = face->glyph;
+  if (Param.Opt & vxm_EngFontStdOptBold)
+    FT_GlyphSlot_Embolden(slot);
+  if (Param.Opt & vxm_EngFontStdOptOblique)
+    FT_GlyphSlot_Oblique(slot);
+  const FT_Render_Mode mode = (Param.Opt & vxm_EngFontStdOptMono) ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
+  if (!CheckFtError(FT_Render_Glyph(slot, mode), "FT_Render_Glyph"))
+    return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
+
+  const FT_Bitmap& bmp = slot->bitmap;
+  int width = static_cast<int>(bmp.width);
+  int height = static_cast<int>(bmp.rows);
+  if (!bmp.buffer)
+    width = height = 0;
+  vxm_CUtilOwnArray<unsigned char> cov;
+  if (width > 0 && height > 0) {
+    cov.Alloc(width * height);
+    if (!cov)
+      return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
+    CopyCoverage(bmp, width, height, cov);
+  }
+  const vxm_CUtilVec2f start(static_cast<float>(slot->bitmap_left), static_cast<float>(-slot->bitmap_top));
+  const vxm_CUtilVec2f advance = (Param.Opt & vxm_EngFontStdOptVertical)
+                                     ? vxm_CUtilVec2f(0.0f, vxm_EngFontStdFtPosToFloat(slot->metrics.vertAdvance))
+                                     : vxm_CUtilVec2f(vxm_EngFontStdFtPosToFloat(slot->metrics.horiAdvance), 0.0f);
+  return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>(VXM_NEW(kSrc) vxm_CEngFontStdRastGlyph(width, height, cov, start, advance));
+}

@@ -1,0 +1,84 @@
+#include "eng/font/std/eng_font_std_rastsuppl.h"
+
+#include "eng/font/std/eng_font_std_module.h"
+#include "eng/font/std/eng_font_std_rastfont.h"
+#include "util/base/util_allocator.h"
+#include "util/base/util_compfetch.h"
+#include "util/base/util_msgreport.h"
+#include "util/base/util_ownmalloc.h"
+#include "vexmora_comp/comp_env.h"
+#include "vexmora_sys/sys_win32api.h"
+#include "vexmora_util/util_qlb.h"
+
+static const char* const kSrc = "src/eng/font/std/eng_font_std_rast";
+
+vxm_CEngFontStdRastFontSuppl::vxm_CEngFontStdRastFontSuppl() = default;
+
+vxm_CEngFontStdRastFontSuppl::vxm_CEngFontStdRastFontSuppl(vxm_CUtilMsgHandler* MsgHandler_, const vxm_CUtilStr& Info_,
+                                                           vxm_CCompResMgr* ResMgr_, const vxm_CUtilStr& FontDir_)
+    : MsgHandler(MsgHandler_), Info(Info_), ResMgr(ResMgr_), FontDir(FontDir_)
+{
+  InitFreeType();
+}
+
+vxm_CEngFontStdRastFontSuppl::~vxm_CEngFontStdRastFontSuppl() = default;
+
+void vxm_CEngFontStdRastFontSuppl::SetupInit(vxm_CUtilMsgHandler* MsgHandler_, const vxm_CUtilStr&,
+                                             vxm_CCompSuppl* Suppl, const vxm_CUtilQlbChunk* Chunk)
+{
+  MsgHandler = MsgHandler_;
+  vxm_CUtilQlbExtract extract;
+  extract.Assign(MsgHandler, Chunk);
+  vxm_CUtilStr envInfo, envIdent;
+  extract.ExtractStr(envInfo, envIdent, vxm_CUtilCoStr("env"), true, vxm_CUtilStr());
+  extract.CheckForUnknown();
+  vxm_CUtilPtr<vxm_CCompEnv> env =
+      vxm_CompSupplObjT<vxm_CCompEnv>(MsgHandler, envInfo, Suppl, envIdent, vxm_EngFontStdVersionTag);
+  if (!env)
+    return;
+  ResMgr = env->GetResMgr();
+  vxm_CUtilOwnMalloc<char> winDir(vxm_SysWin32ApiAllocWindowsDir());
+  FontDir = vxm_CUtilStr(static_cast<char*>(winDir)) + vxm_CUtilStr("\\FONTS") + vxm_CUtilStr("\\");
+  InitFreeType();
+}
+
+void vxm_CEngFontStdRastFontSuppl::SetupDone() {}
+
+void vxm_CEngFontStdRastFontSuppl::InitFreeType()
+{
+  FreeTypeLib = VXM_NEW(kSrc) vxm_CEngFontStdFreeTypeLib();
+  if (!FreeTypeLib)
+    return;
+  const int err = FreeTypeLib->Init();
+  if (err != 0) {
+    FreeTypeLib.Reset();
+    vxm_CUtilMsg msg;
+    msg.Key = "mod/font/lib_font_fontmgr.init";
+    msg.Text = "Initialization of FreeType library failed: [#1]";
+    msg.AddInfo("");
+    msg.AddInfo(vxm_EngFontStdFreeTypeErrorStr(err));
+    vxm_UtilMsgReportError(MsgHandler, msg);
+  }
+}
+
+vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdRastFontSuppl::SupplObj(vxm_CUtilMsgHandler* ReqHandler,
+                                                                 const vxm_CUtilStr& ReqInfo, const vxm_CUtilStr& Desc,
+                                                                 const vxm_CUtilStr& Version)
+{
+  if (!vxm_CompSupplCheckVersion(ReqHandler, ReqInfo, Desc, vxm_CUtilStr(vxm_EngFontStdVersionTag), Version))
+    return vxm_CUtilPtr<vxm_CCompObj>();
+  const vxm_CEngFontStdRastParam param = vxm_CEngFontStdRastParam::CalcParamOfStr(ReqHandler, ReqInfo, Desc);
+  if (param.Name.IsEmpty() || param.Size == 0)
+    return vxm_CUtilPtr<vxm_CCompObj>();
+  return vxm_CUtilPtr<vxm_CCompObj>(
+      VXM_NEW(kSrc) vxm_CEngFontStdRastFont(MsgHandler, ReqInfo, ResMgr, FreeTypeLib, FontDir, param, Desc));
+}
+
+const char* vxm_CEngFontStdRastFontSuppl::RttiTypeName() { return "vxm_CEngFontStdRastFontSuppl"; }
+
+void* vxm_CEngFontStdRastFontSuppl::RttiCast(const vxm_CUtilRttiDesc* D)
+{
+  if (void* p = vxm_CCompSuppl::RttiCast(D))
+    return p;
+  return vxm_CCompSetup::RttiCast(D);
+}
