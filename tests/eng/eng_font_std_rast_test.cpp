@@ -157,9 +157,17 @@ TEST_F(RastFixture, GlyphsAreRenderedOnceAndShared)
   vxm_CUtilVec2f *pts, *nrm;
   float* crd;
   int vc = 7, oc = 7, ic = 7;
+  pts = nrm = reinterpret_cast<vxm_CUtilVec2f*>(8);
+  crd = reinterpret_cast<float*>(8);
+  oi = ii = reinterpret_cast<unsigned int*>(8);
   a->GetGeometry(nullptr, vc, pts, nrm, crd, oc, oi, ic, ii);
-  EXPECT_EQ(vc + oc + ic, 0);
+  EXPECT_EQ(vc, 0);
+  EXPECT_EQ(oc, 0);
+  EXPECT_EQ(ic, 0);
   EXPECT_EQ(pts, nullptr);
+  EXPECT_EQ(nrm, nullptr);
+  EXPECT_EQ(crd, nullptr);
+  EXPECT_EQ(oi, nullptr);
   EXPECT_EQ(ii, nullptr);
   (void)n;
   // Code points 0 and below give nothing and cache nothing.

@@ -53,3 +53,28 @@ extern "C" FT_Error FT_Done_FreeType(FT_Library library)
     return FT_Err_Invalid_Library_Handle; // counted, not passed on to crash the system FreeType
   return Real(library);
 }
+
+extern "C" FT_Error FT_Load_Glyph(FT_Face face, FT_UInt glyph_index, FT_Int32 load_flags)
+{
+  static auto Real = RealFunc<FT_Error (*)(FT_Face, FT_UInt, FT_Int32)>("FT_Load_Glyph");
+  // FreeType's auto-fitter loads glyphs through the same function while it sets up a face: only the
+  // outermost calls are the module's.
+  static int s_Depth = 0;
+  FreeTypeSpy& Spy = FreeTypeSpy::Get();
+  if (s_Depth == 0) {
+    ++Spy.LoadGlyphCalls;
+    Spy.LastLoadFlags = load_flags;
+  }
+  ++s_Depth;
+  FT_Error Err = Real(face, glyph_index, load_flags);
+  --s_Depth;
+  return Err;
+}
+
+extern "C" FT_Error FT_Done_Face(FT_Face face)
+{
+  static auto Real = RealFunc<FT_Error (*)(FT_Face)>("FT_Done_Face");
+  if (face)
+    ++FreeTypeSpy::Get().DoneFaceCalls;
+  return Real(face);
+}

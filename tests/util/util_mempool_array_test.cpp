@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include <cmath>
+
+#include "util/base/util_ownarray.h"
+#include "util/base/util_ptr.h"
+#include "util/base/util_vec.h"
 #include "util/mempool/util_mempool_array.h"
 #include "support/array_test_support.h"
 
@@ -302,3 +307,25 @@ TEST_F(UtilMemPoolArrayTest, InternalErrorsAreAsserted)
 }
 
 } // namespace
+
+// The element types the glyph and mesh builders store: the module's own vectors.
+TEST(MemPoolArrayOfVectors, KeepsTheModulesVectorsBitForBit)
+{
+  vxm_CUtilPtr<vxm_CUtilMemPool> pool(new vxm_CUtilMemPool());
+  vxm_CUtilMemPoolFrm frm(pool);
+  vxm_CUtilMemPoolArray<vxm_CUtilVec2f> a2;
+  vxm_CUtilMemPoolArray<vxm_CUtilVec3f> a3;
+  for (int i = 0; i < 1000; ++i) {
+    a2.InsertBack(pool, vxm_CUtilVec2f(static_cast<float>(i) * 0.1f, -static_cast<float>(i)));
+    a3.InsertBack(pool, vxm_CUtilVec3f(static_cast<float>(i), 0.5f, -0.0f));
+  }
+  ASSERT_EQ(a3.GetCnt(), 1000);
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_EQ(a2.GetPtr()[i].x, static_cast<float>(i) * 0.1f);
+    EXPECT_EQ(std::signbit(a3.GetPtr()[i].z), true);
+  }
+  vxm_CUtilOwnArray<vxm_CUtilVec2f> own;
+  own.Alloc(3);
+  own[2] = vxm_CUtilVec2f(1.0f, 2.0f);
+  EXPECT_EQ(own[2].y, 2.0f);
+}

@@ -15,7 +15,8 @@ void operator delete[](void* P, const char* File, int Line) noexcept;
 //   operator new(size_t) -> vxm_SysNewFunc; operator delete(void*) and its sized form -> vxm_SysDeleteFunc;
 //   operator new[](size_t) -> vxm_SysNewArrayInfoFunc (file "", line 0), so it pairs with delete[];
 //   operator delete[](void*) and its sized form -> vxm_SysDeleteArrayFunc.
-// Inside the shared module they bind locally, so the host's own allocations are not affected.
+// The plain new forms throw std::bad_alloc on a null block, as every plain new must; no new expression of
+// the module uses them. Inside the shared module they bind locally, so the host's own allocations are not affected.
 
 // new with the calling file's path and the current line, as in VXM_NEW("src/util/cont/util_owntree") T(...).
 #define VXM_NEW(File) new ((File), __LINE__)

@@ -5,7 +5,7 @@
 
 // Target and member of a binding. The owner binds itself in its own constructor and holds the recipient
 // or store as a member, so the target outlives the binding: no reference is held.
-// Choice where the representation is left open: a plain pointer to a member function.
+// The member is held as a plain pointer to a member function.
 template <class T> struct vxm_CUtilNotifBinding {
   typedef void (T::*MemberFunc)();
 

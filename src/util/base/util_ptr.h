@@ -9,16 +9,16 @@ template <class T> class vxm_CUtilPtr {
 public:
   vxm_CUtilPtr() : p(nullptr) {}                                         // null, no call
   vxm_CUtilPtr(T* q) : p(q) { vxm_CUtilPtrBase::RefAddOf(p); }           // adds a reference
-  vxm_CUtilPtr(const vxm_CUtilPtr& o) : p(o.p) { vxm_CUtilPtrBase::RefAddOf(p); }
+  vxm_CUtilPtr(const vxm_CUtilPtr& o) : p(o.p) { vxm_CUtilPtrBase::RefAddOf(p); } // adds a reference
   ~vxm_CUtilPtr() { vxm_CUtilPtrBase::RefReleaseOf(p); }                 // the field is not cleared
-  vxm_CUtilPtr& operator=(T* q)
+  vxm_CUtilPtr& operator=(T* q) // stores q, then adds to q before it releases the old target
   {
     T* old = p;
     p = q;
     vxm_CUtilPtrBase::RefAddReleaseOf(p, old);
     return *this;
   }
-  vxm_CUtilPtr& operator=(const vxm_CUtilPtr& o)
+  vxm_CUtilPtr& operator=(const vxm_CUtilPtr& o) // the same with o's target; self-assignment is safe
   {
     T* old = p;
     p = o.p;

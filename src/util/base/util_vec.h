@@ -9,8 +9,8 @@
 // that IEEE arithmetic gives in those cases are meant (the normal of a zero vector is NaN, for one).
 // Lengths take the double square root of the sum of squares after that sum is rounded to float;
 // a normalisation multiplies each component by the float reciprocal of that root.
-// Choice where the rounding is left open: products and sums are carried in float, the root and the
-// reciprocal in double; only the roundings to float named above and the stored components are fixed.
+// Products and sums are carried in float, the root and the reciprocal in double, so that a length is
+// the correctly rounded root of the float sum; the stored components are always floats.
 
 // Square root of a float sum of squares (already rounded to float), taken in double.
 inline double vxm_UtilSqrtOfSumSqr(float SumSqr) { return std::sqrt(static_cast<double>(SumSqr)); }

@@ -10,17 +10,17 @@
 #include "vexmora_sys/sys_str.h"
 #include "vexmora_util/util_contexc.h"
 
-// A block for N elements of T from Pool: N * sizeof(T) bytes, at least 1, at the pool placement
-// alignment vxm_UtilMemPoolAlign (8 on this 64-bit target, where a 32-bit engine used 4); Pool must
+// A block for N elements of T from MemPool: N * sizeof(T) bytes, at least 1, at the pool placement
+// alignment vxm_UtilMemPoolAlign (8 on this 64-bit target, where a 32-bit engine used 4); MemPool must
 // not be null (asserted). The pool takes its size as an int, so a byte count beyond the int range is
 // asserted as well: it would otherwise wrap round and give a block far too small. Null when the pool
 // gives null. Nothing is constructed.
-template <class T> T* vxm_UtilMemPoolNewArray(vxm_CUtilMemPool* Pool, int N)
+template <class T> T* vxm_UtilMemPoolNewArray(vxm_CUtilMemPool* MemPool, int N)
 {
   const long long bytes = static_cast<long long>(N) * static_cast<long long>(sizeof(T));
   VXM_SYS_ASSERT(bytes <= INT_MAX, "src/util/mempool/util_mempool_array");
   // The pool's array placement operator turns 0 bytes into 1 and asserts the alignment and the pool.
-  return static_cast<T*>(operator new[](static_cast<std::size_t>(bytes > 0 ? bytes : 0), Pool));
+  return static_cast<T*>(operator new[](static_cast<std::size_t>(bytes > 0 ? bytes : 0), MemPool));
 }
 
 // Data points to Capacity elements in a pool block, the first Cnt in use; all three are ints, so an
@@ -42,23 +42,23 @@ public:
 
   // Makes the capacity at least N: twice the capacity, or N when that is more; the Cnt elements in use
   // are copied into the new block. Null from the pool is an internal error (asserted).
-  void Reserve(vxm_CUtilMemPool* Pool, int N)
+  void Reserve(vxm_CUtilMemPool* MemPool, int N)
   {
     if (Capacity < N)
-      Grow(Pool, N);
+      Grow(MemPool, N);
   }
 
   // Appends a copy of Elem. Elem may be an element of this array: its old block stays readable.
-  void InsertBack(vxm_CUtilMemPool* Pool, const T& Elem)
+  void InsertBack(vxm_CUtilMemPool* MemPool, const T& Elem)
   {
-    Reserve(Pool, Cnt + 1);
+    Reserve(MemPool, Cnt + 1);
     Data[Cnt] = Elem;
     ++Cnt;
   }
 
   // Appends all elements of Other, in order; Other must be another array: given this array itself, it
   // throws vxm_CUtilMemPoolArrayParamIsSelf (nothing reported) and changes nothing.
-  void InsertBackArray(vxm_CUtilMemPool* Pool, const vxm_CUtilMemPoolArray& Other)
+  void InsertBackArray(vxm_CUtilMemPool* MemPool, const vxm_CUtilMemPoolArray& Other)
   {
     if (&Other == this)
       vxm_UtilContExcThrow<vxm_CUtilMemPoolArrayParamIsSelf>("util/mempool/util_mempool_array.param_is_self",
@@ -66,7 +66,7 @@ public:
                                                              Cnt, nullptr);
     const int n = Other.Cnt;
     const int old = Cnt;
-    Reserve(Pool, old + n);
+    Reserve(MemPool, old + n);
     Cnt = old + n;
     Copy(Data + old, Other.Data, n);
   }
@@ -91,14 +91,14 @@ public:
 
 private:
   // Out of line, so that InsertBack stays a test and a store.
-  [[gnu::noinline]] void Grow(vxm_CUtilMemPool* Pool, int N)
+  [[gnu::noinline]] void Grow(vxm_CUtilMemPool* MemPool, int N)
   {
     long long newCap = 2LL * Capacity;
     if (newCap < N)
       newCap = N;
     if (newCap > INT_MAX)
       newCap = INT_MAX;
-    T* newData = vxm_UtilMemPoolNewArray<T>(Pool, static_cast<int>(newCap));
+    T* newData = vxm_UtilMemPoolNewArray<T>(MemPool, static_cast<int>(newCap));
     VXM_SYS_ASSERT(newData != nullptr, "src/util/mempool/util_mempool_array");
     Copy(newData, Data, Cnt);
     Data = newData;

@@ -14,14 +14,14 @@ public:
   ~vxm_CUtilMemPoolSet() {}
 
   // True when Key is present (nothing changes, nothing is taken from the pool); otherwise a node holding a
-  // copy of Key is placed in Pool (not null) and linked, and the result is false.
-  bool Insert(vxm_CUtilMemPool* Pool, const T& Key)
+  // copy of Key is placed in MemPool (not null) and linked, and the result is false.
+  bool Insert(vxm_CUtilMemPool* MemPool, const T& Key)
   {
     VXM_SYS_ASSERT(vxm_UtilTreeIsValidMem(this, alignof(vxm_CUtilMemPoolSet)), kSrc);
     vxm_CUtilTreeNode<T>* pos = vxm_UtilTreeLowerBound(m_Tree, Key);
     if (vxm_UtilTreeNodeIsKey(pos, Key))
       return true;
-    vxm_CUtilTreeNode<T>* n = new (Pool) vxm_CUtilTreeNode<T>(Key);
+    vxm_CUtilTreeNode<T>* n = new (MemPool) vxm_CUtilTreeNode<T>(Key);
     VXM_SYS_ASSERT(vxm_UtilTreeIsValidMem(n, alignof(vxm_CUtilTreeNode<T>)), kSrc);
     m_Tree.InsertBefore(pos, n);
     return false;

@@ -23,8 +23,15 @@ bool IsPlainFileName(const vxm_CUtilStr& Name)
   return Name.SearchChar('/', 0) < 0 && Name.SearchChar('\\', 0) < 0 && !(Name == "..");
 }
 
-// The coverage of one rendered FreeType bitmap row by row into Width * Height bytes.
-void CopyCoverage(const FT_Bitmap& Bmp, int Width, int Height, unsigned char* Out)
+// The driver name that FreeType gives a face, or "" without a face.
+const char* FormatOf(FT_Face Face)
+{
+  const char* f = Face ? FT_Get_Font_Format(Face) : nullptr;
+  return f ? f : "";
+}
+} // namespace
+
+void vxm_EngFontStdCopyCoverage(const FT_Bitmap& Bmp, int Width, int Height, unsigned char* Out)
 {
   const int pitch = Bmp.pitch;
   for (int y = 0; y < Height; ++y) {
@@ -33,7 +40,7 @@ void CopyCoverage(const FT_Bitmap& Bmp, int Width, int Height, unsigned char* Ou
         Bmp.buffer + (pitch >= 0 ? static_cast<long>(y) * pitch : static_cast<long>(Height - 1 - y) * -pitch);
     unsigned char* dst = Out + static_cast<long>(y) * Width;
     switch (Bmp.pixel_mode) {
-    case FT_PIXEL_MODE_MONO:
+    case FT_PIXEL_MODE_MONO: // the most significant bit is the leftmost pixel
       for (int x = 0; x < Width; ++x)
         dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
       break;
@@ -46,7 +53,6 @@ void CopyCoverage(const FT_Bitmap& Bmp, int Width, int Height, unsigned char* Ou
     }
   }
 }
-} // namespace
 
 vxm_CEngFontStdRastFont::vxm_CEngFontStdRastFont(vxm_CUtilMsgHandler* MsgHandler_, const vxm_CUtilStr& Info_,
                                                  vxm_CCompResMgr* ResMgr_, vxm_CEngFontStdFreeTypeLib* FreeTypeLib_,
@@ -168,7 +174,7 @@ void vxm_CEngFontStdRastFont::Load()
     if (face) {
       // Windows FNT/FON faces come with one character map that FreeType leaves unselected; without it
       // every code point would map to glyph 0.
-      if (!face->charmap && face->num_charmaps > 0)
+      if (!face->charmap && face->num_charmaps > 0 && std::strcmp(FormatOf(face), "Windows FNT") == 0)
         FT_Set_Charmap(face, face->charmaps[0]);
       CheckFtError(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(Param.Size)), "FT_Set_Pixel_Sizes");
     }
@@ -273,12 +279,10 @@ vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int 
   if (Param.Opt & vxm_EngFontStdOptVertical)
     flags |= FT_LOAD_VERTICAL_LAYOUT;
   // Debian's FreeType runs TrueType bytecode; the engine's FreeType has no bytecode interpreter and
-  // hints TrueType outlines with the auto-fitter, which forcing the auto-hinter reproduces.
-  if (face && Param.Size > 0) {
-    const char* format = FT_Get_Font_Format(face);
-    if (format && std::strcmp(format, "TrueType") == 0)
-      flags |= FT_LOAD_FORCE_AUTOHINT;
-  }
+  // hints TrueType outlines (plain, or wrapped as Type 42) with the auto-fitter, which forcing the
+  // auto-hinter reproduces.
+  if (Param.Size > 0 && (std::strcmp(FormatOf(face), "TrueType") == 0 || std::strcmp(FormatOf(face), "Type 42") == 0))
+    flags |= FT_LOAD_FORCE_AUTOHINT;
   if (!CheckFtError(FT_Load_Glyph(face, index, flags), "FT_Load_Glyph"))
     return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
   FT_GlyphSlot slot = face->glyph;
@@ -300,7 +304,7 @@ vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int 
     cov.Alloc(width * height);
     if (!cov)
       return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
-    CopyCoverage(bmp, width, height, cov);
+    vxm_EngFontStdCopyCoverage(bmp, width, height, cov);
   }
   const vxm_CUtilVec2f start(static_cast<float>(slot->bitmap_left), static_cast<float>(-slot->bitmap_top));
   const vxm_CUtilVec2f advance = (Param.Opt & vxm_EngFontStdOptVertical)

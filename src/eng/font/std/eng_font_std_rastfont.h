@@ -17,6 +17,10 @@ long vxm_EngFontStdFloatToFtPos(float X);
 // Float to 16.16 fixed point: the float product x * 65536 rounded to nearest.
 long vxm_EngFontStdFloatToFtFixed(float X);
 
+// Width * Height coverage bytes of a rendered FreeType bitmap, top row first: mono pixels become 0 or
+// 255, grey pixels are copied, any other pixel mode gives 0.
+void vxm_EngFontStdCopyCoverage(const FT_Bitmap& Bmp, int Width, int Height, unsigned char* Out);
+
 // Reads one font file whole (through the resource manager, or from the fonts folder for a name that
 // begins with '@'), opens a FreeType face on the bytes at the identifier's pixel size, and hands out
 // cached coverage glyphs. Glyph starts are (left, -top): y grows downwards. Reloads itself when its
@@ -56,19 +60,19 @@ public:
   // A new glyph of Code rendered by FreeType, without the cache; null on failure.
   vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> CreateGlyph(int Code);
 
-  vxm_CUtilPtr<vxm_CUtilMsgHandler> MsgHandler;
-  vxm_CUtilStr Info;
-  vxm_CUtilStr FontDir;
-  vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib> FreeTypeLib;
-  vxm_CUtilPtr<vxm_CCompResMgr> ResMgr;
-  vxm_CEngFontStdRastParam Param;
-  vxm_CUtilStr Desc;
-  vxm_CUtilNotifRecipMember<vxm_CEngFontStdRastFont> ReloadRecip;
-  vxm_CUtilNotifMgr NotifMgr;
-  int FileSize;
-  vxm_CUtilOwnArray<unsigned char> FileData;
-  vxm_CUtilPtr<vxm_CEngFontStdRastFace> Face;
-  vxm_CUtilMap<int, vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>> GlyphMap;
+  vxm_CUtilPtr<vxm_CUtilMsgHandler> MsgHandler;        // the font's notes and FreeType errors; may be null
+  vxm_CUtilStr Info;                                    // context of the creating request, info 0 of every message
+  vxm_CUtilStr FontDir;                                 // fonts folder for '@' names, ending in a backslash
+  vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib> FreeTypeLib; // shared with the supplier's other fonts; may be null
+  vxm_CUtilPtr<vxm_CCompResMgr> ResMgr;                 // where resource names are read; may be null
+  vxm_CEngFontStdRastParam Param;                       // the parsed identifier
+  vxm_CUtilStr Desc;                                    // the identifier as requested
+  vxm_CUtilNotifRecipMember<vxm_CEngFontStdRastFont> ReloadRecip; // bound to Reload, registered with ResMgr
+  vxm_CUtilNotifMgr NotifMgr;                           // the font's users, told after every load
+  int FileSize;                                         // bytes in FileData
+  vxm_CUtilOwnArray<unsigned char> FileData;            // the font file, read by the face until it closes
+  vxm_CUtilPtr<vxm_CEngFontStdRastFace> Face;           // null when no face was tried; may hold a null face
+  vxm_CUtilMap<int, vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>> GlyphMap; // code point to glyph; failures as null
 
 private:
   FT_Face GetOpenFace() const; // the face when there is one, else null

@@ -28,8 +28,8 @@ public:
   int Width;                              // columns of the coverage bitmap
   int Height;                             // rows
   vxm_CUtilOwnArray<unsigned char> Data;  // Width * Height bytes; empty when either is 0
-  vxm_CUtilVec2f Start;
-  vxm_CUtilVec2f Advance;
+  vxm_CUtilVec2f Start;                   // pen to top-left pixel, pixels, y down
+  vxm_CUtilVec2f Advance;                 // pen advance, pixels
 };
 
 // Owns one FreeType face of a raster font (null when FreeType refused the bytes); the last
@@ -38,7 +38,7 @@ class vxm_CEngFontStdRastFace : public vxm_CUtilPtrBase {
 public:
   explicit vxm_CEngFontStdRastFace(FT_Face Face);
   ~vxm_CEngFontStdRastFace() override; // FT_Done_Face when the face is not null
-  FT_Face GetFace() const { return Face; }
+  FT_Face GetFace() const { return Face; } // the face, or null
 
-  FT_Face Face;
+  FT_Face Face; // owned: closed by the destructor
 };

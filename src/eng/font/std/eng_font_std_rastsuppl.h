@@ -27,9 +27,9 @@ public:
   const char* RttiTypeName() override;                    // "vxm_CEngFontStdRastFontSuppl"
   void* RttiCast(const vxm_CUtilRttiDesc* Desc) override; // the supplier part, then the setup part
 
-  vxm_CUtilPtr<vxm_CUtilMsgHandler> MsgHandler;
-  vxm_CUtilStr Info;
-  vxm_CUtilPtr<vxm_CCompResMgr> ResMgr;
-  vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib> FreeTypeLib;
-  vxm_CUtilStr FontDir;
+  vxm_CUtilPtr<vxm_CUtilMsgHandler> MsgHandler;        // the FreeType start message; handed to every font
+  vxm_CUtilStr Info;                                    // the explicit constructor's info; empty otherwise
+  vxm_CUtilPtr<vxm_CCompResMgr> ResMgr;                 // handed to every font; null before setup
+  vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib> FreeTypeLib; // shared by all fonts; null before setup or after a failed start
+  vxm_CUtilStr FontDir;                                 // fonts folder handed to every font
 };
