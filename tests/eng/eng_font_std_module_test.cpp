@@ -15,14 +15,6 @@ const char* const kVersion = "vexmora_c164x12u";
 const char* const kSrc = "src/eng/font/std/eng_font_std_module";
 
 vxm_CUtilPtr<vxm_CUtilMsgHandlerRecorder> Recorder() { return new vxm_CUtilMsgHandlerRecorder(); }
-
-int CountNews(const vxm_TestHookGuard& Hooks, const char* File)
-{
-  int n = 0;
-  for (const auto& c : Hooks.Calls())
-    n += c.What == vxm_TestAllocCall::NewInfo && c.File == File;
-  return n;
-}
 } // namespace
 
 TEST(ModuleEntrance, EveryArgumentIsOptional)
@@ -65,11 +57,11 @@ TEST(ModuleCover, EveryRootSupplierComesAfterTheCreditsNote)
   Vexmora_Module_Entrance(nullptr, 0, nullptr, &cover);
   auto rec = Recorder();
   for (int round = 1; round <= 2; ++round) {
-    vxm_TestHookGuard hooks;
+    vxm_TestAllocRecorder hooks;
     vxm_CUtilPtr<vxm_CCompSuppl> root = cover->CreateSuppl(rec, "engine ctx", "");
     ASSERT_NE(static_cast<vxm_CCompSuppl*>(root), nullptr);
     EXPECT_EQ(root->RefCnt(), 1);
-    EXPECT_EQ(CountNews(hooks, kSrc), 1);
+    EXPECT_EQ(hooks.Count(vxm_TestAllocCall::NewInfo, kSrc), 1);
     ASSERT_EQ(rec->GetCnt(), round);
     const auto& e = rec->Get(round - 1);
     EXPECT_EQ(e.Level, 1);
@@ -100,7 +92,7 @@ TEST(RootSupplier, RefusedVersionGivesNullAndConstructsNothing)
 {
   vxm_CUtilPtr<vxm_CCompSuppl> root(new vxm_CEngFontStdCompSuppl());
   auto rec = Recorder();
-  vxm_TestHookGuard hooks;
+  vxm_TestAllocRecorder hooks;
   for (const char* version : {"vexmora_c164x11u", "", "vexmora_c164x12u "}) {
     SCOPED_TRACE(version);
     rec->Clear();
@@ -110,7 +102,7 @@ TEST(RootSupplier, RefusedVersionGivesNullAndConstructsNothing)
     ASSERT_EQ(rec->GetCnt(), 1);
     EXPECT_STREQ(rec->Get(0).Msg.Key.GetChars(), "comp/comp_suppl.version");
   }
-  EXPECT_EQ(CountNews(hooks, kSrc), 0);
+  EXPECT_EQ(hooks.Count(vxm_TestAllocCall::NewInfo, kSrc), 0);
 }
 
 TEST(RootSupplier, UnknownIdentifiersAreReportedOnce)

@@ -1,6 +1,5 @@
-// Test tools for the arrays: a guard that records the engine's array allocation hooks, a check of a
-// container exception's key, text and infos with a table of bad indices, and a check that a
-// statement aborts with a message.
+// Test tools for the arrays: a check of a container exception's key, text and infos with a table of
+// bad indices, and a check that a statement aborts with a message.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,120 +8,11 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <initializer_list>
-#include <set>
 #include <string>
-#include <vector>
 
-#include "vexmora_sys/sys_alloc.h"
 #include "vexmora_util/util_msg.h"
-
-// While it lives, the three array hooks record every call and use the C heap; the previous hooks
-// (all eight) are put back when it ends, also when a test fails half way. One guard at a time.
-class vxm_CTestArrayHooks {
-public:
-  enum Kind { kNew, kDelete, kDeleteInfo };
-  struct Event {
-    Kind What;
-    void* P;
-    std::size_t Size;  // kNew only
-    std::string File;  // kNew and kDeleteInfo
-    int Line;
-  };
-
-  vxm_CTestArrayHooks()
-      : m_New(vxm_SysNewFunc), m_Delete(vxm_SysDeleteFunc), m_NewInfo(vxm_SysNewInfoFunc),
-        m_DeleteInfo(vxm_SysDeleteInfoFunc), m_NewArrayInfo(vxm_SysNewArrayInfoFunc),
-        m_DeleteArray(vxm_SysDeleteArrayFunc), m_DeleteArrayInfo(vxm_SysDeleteArrayInfoFunc),
-        m_FreeInfo(vxm_SysFreeInfoFunc)
-  {
-    s_Cur = this;
-    vxm_SysNewArrayInfoFunc = NewArrayInfo;
-    vxm_SysDeleteArrayFunc = DeleteArray;
-    vxm_SysDeleteArrayInfoFunc = DeleteArrayInfo;
-  }
-  ~vxm_CTestArrayHooks()
-  {
-    vxm_SysNewFunc = m_New;
-    vxm_SysDeleteFunc = m_Delete;
-    vxm_SysNewInfoFunc = m_NewInfo;
-    vxm_SysDeleteInfoFunc = m_DeleteInfo;
-    vxm_SysNewArrayInfoFunc = m_NewArrayInfo;
-    vxm_SysDeleteArrayFunc = m_DeleteArray;
-    vxm_SysDeleteArrayInfoFunc = m_DeleteArrayInfo;
-    vxm_SysFreeInfoFunc = m_FreeInfo;
-    s_Cur = nullptr;
-  }
-  vxm_CTestArrayHooks(const vxm_CTestArrayHooks&) = delete;
-  vxm_CTestArrayHooks& operator=(const vxm_CTestArrayHooks&) = delete;
-
-  std::vector<Event> Events;
-  bool GiveNull = false; // the new hook returns null (and allocates nothing)
-
-  // Events of one kind, in order.
-  std::vector<Event> Of(Kind What) const
-  {
-    std::vector<Event> r;
-    for (const Event& e : Events)
-      if (e.What == What)
-        r.push_back(e);
-    return r;
-  }
-  std::size_t LiveBlocks() const { return m_Live.size(); } // allocated and not yet freed
-  // Times the non-null P (handed out by this guard) went back through either delete hook.
-  int FreedCnt(const void* P) const
-  {
-    int n = 0;
-    for (const Event& e : Events)
-      if (e.What != kNew && e.P == P && P)
-        ++n;
-    return n;
-  }
-
-private:
-  static void* NewArrayInfo(std::size_t Size, const char* File, int Line)
-  {
-    void* p = s_Cur->GiveNull ? nullptr : std::malloc(Size ? Size : 1);
-    if (p)
-      s_Cur->m_Live.insert(p);
-    s_Cur->Events.push_back(Event{kNew, p, Size, File ? File : "", Line});
-    return p;
-  }
-  // The delete hooks also serve every other delete[] of the process (the runtime's and the test
-  // framework's own arrays): a block that this guard did not hand out goes on to the previous hook
-  // unrecorded. Null is recorded, since the owners pass it on purpose.
-  static bool Free(Kind What, void* P, const char* File, int Line)
-  {
-    if (P && s_Cur->m_Live.erase(P) == 0)
-      return false;
-    s_Cur->Events.push_back(Event{What, P, 0, File ? File : "", Line});
-    std::free(P);
-    return true;
-  }
-  static void DeleteArray(void* P)
-  {
-    if (!Free(kDelete, P, nullptr, 0))
-      s_Cur->m_DeleteArray(P);
-  }
-  static void DeleteArrayInfo(void* P, const char* File, int Line)
-  {
-    if (!Free(kDeleteInfo, P, File, Line))
-      s_Cur->m_DeleteArrayInfo(P, File, Line);
-  }
-
-  static inline vxm_CTestArrayHooks* s_Cur = nullptr;
-  std::set<void*> m_Live;
-  void* (*m_New)(std::size_t);
-  void (*m_Delete)(void*);
-  void* (*m_NewInfo)(std::size_t, const char*, int);
-  void (*m_DeleteInfo)(void*, const char*, int);
-  void* (*m_NewArrayInfo)(std::size_t, const char*, int);
-  void (*m_DeleteArray)(void*);
-  void (*m_DeleteArrayInfo)(void*, const char*, int);
-  void (*m_FreeInfo)(void*, const char*, int);
-};
 
 // Key, text and the whole list of infos of Msg.
 inline void vxm_TestExpectMsg(const vxm_CUtilMsg& Msg, const char* Key, const char* Text,

@@ -47,7 +47,7 @@ void* OtherNewInfo(std::size_t s, const char* f, int l)
 
 TEST(Allocator, NewWithFileAndLinePassesBothToTheHook)
 {
-  vxm_TestHookGuard hooks;
+  vxm_TestAllocRecorder hooks;
   const int line = __LINE__ + 1;
   Plain* p = VXM_NEW("src/test/file") Plain();
   auto calls = hooks.Calls();
@@ -69,7 +69,7 @@ TEST(Allocator, ThrowingConstructorGetsTheMatchingDeleteWithTheSameFileAndLine)
   // Both a plain class (the module's global operators) and a counted class (the base's operators).
   for (int counted = 0; counted < 2; ++counted) {
     SCOPED_TRACE(counted ? "counted" : "plain");
-    vxm_TestHookGuard hooks;
+    vxm_TestAllocRecorder hooks;
     int line = 0;
     try {
       if (counted) {
@@ -100,17 +100,17 @@ TEST(Allocator, ThrowingConstructorGetsTheMatchingDeleteWithTheSameFileAndLine)
 
 TEST(Allocator, NullFromTheHookYieldsNullAndNoConstructor)
 {
-  vxm_TestHookGuard hooks;
-  hooks.FailNextNewInfo();
+  vxm_TestAllocRecorder hooks;
+  hooks.FailNext(vxm_TestAllocCall::NewInfo);
   Throwing* p = VXM_NEW("src/test/null") Throwing(); // would throw if constructed
   EXPECT_EQ(p, nullptr);
-  hooks.FailNextNewInfo();
+  hooks.FailNext(vxm_TestAllocCall::NewInfo);
   EXPECT_EQ(VXM_NEW("src/test/null") CountedThrowing(), nullptr);
 }
 
 TEST(Allocator, ArrayNewAndDeleteUseTheArrayHooks)
 {
-  vxm_TestHookGuard hooks;
+  vxm_TestAllocRecorder hooks;
   const int line = __LINE__ + 1;
   Counted* arr = VXM_NEW("src/test/array") Counted[3];
   auto calls = hooks.Calls();
@@ -167,7 +167,7 @@ TEST(Allocator, PoolDeleteAfterAThrowingConstructorLeavesThePoolAsItIs)
 
 TEST(Allocator, OwnMallocFreesOnceEvenWhenNull)
 {
-  vxm_TestHookGuard hooks;
+  vxm_TestAllocRecorder hooks;
   {
     vxm_CUtilOwnMalloc<char> none(nullptr);
   }

@@ -4,15 +4,22 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "util/base/util_ptr.h"
 #include "util/cont/util_array.h"
 #include "support/array_test_support.h"
+#include "support/test_hooks.h"
 #include "vexmora_util/util_ownarray.h"
 
 namespace {
 
 const char* const kAllocSrc = "src/util/base/util_allocator";
+
+// The array hooks, the ones the arrays use.
+constexpr vxm_TestAllocCall::Kind kNew = vxm_TestAllocCall::NewArrayInfo;
+constexpr vxm_TestAllocCall::Kind kDelete = vxm_TestAllocCall::DeleteArray;
+constexpr vxm_TestAllocCall::Kind kDeleteInfo = vxm_TestAllocCall::DeleteArrayInfo;
 
 // A reference-counted target; counts the live ones.
 class CountedObj : public vxm_CUtilPtrBase {
@@ -89,17 +96,32 @@ protected:
     // Every test ends with its arrays gone: nothing may be left behind.
     EXPECT_EQ(Rec::s_Live, 0);
     EXPECT_EQ(CountedObj::s_Live, 0);
-    EXPECT_EQ(Hooks.LiveBlocks(), 0u);
+    EXPECT_EQ(Hooks.Live(), 0);
   }
-  // Element counts of the blocks asked for since the last Hooks.Events.clear().
+  // The array hooks' calls since the last Hooks.ClearCalls(), all or of kind What, in order: every new,
+  // and the frees of null or of a block that the recorder handed out (the runtime and the test framework
+  // free arrays of their own from before as well).
+  std::vector<vxm_TestAllocCall> ArrayCalls() const { return OfTheArrays(Hooks.Calls()); }
+  std::vector<vxm_TestAllocCall> ArrayCalls(vxm_TestAllocCall::Kind What) const
+  {
+    return OfTheArrays(Hooks.Calls(What));
+  }
+  static std::vector<vxm_TestAllocCall> OfTheArrays(std::vector<vxm_TestAllocCall> Calls)
+  {
+    std::erase_if(Calls, [](const vxm_TestAllocCall& C) {
+      return C.What != kNew && !((C.What == kDelete || C.What == kDeleteInfo) && (!C.P || C.Tracked));
+    });
+    return Calls;
+  }
+  // Element counts of the blocks asked for since the last Hooks.ClearCalls().
   std::vector<std::size_t> NewCaps() const
   {
     std::vector<std::size_t> caps;
-    for (const auto& e : Hooks.Of(vxm_CTestArrayHooks::kNew))
+    for (const auto& e : ArrayCalls(kNew))
       caps.push_back((e.Size - sizeof(std::size_t)) / sizeof(Rec));
     return caps;
   }
-  vxm_CTestArrayHooks Hooks;
+  vxm_TestAllocRecorder Hooks;
 };
 
 TEST_F(UtilArrayTest, InsertBackDoublesAndKeepsTheCountInFrontOfTheBlock)
@@ -114,11 +136,11 @@ TEST_F(UtilArrayTest, InsertBackDoublesAndKeepsTheCountInFrontOfTheBlock)
     }
     EXPECT_EQ(a.GetCnt(), 3);
     EXPECT_EQ(NewCaps(), (std::vector<std::size_t>{1, 2, 4}));
-    for (const auto& e : Hooks.Of(vxm_CTestArrayHooks::kNew))
+    for (const auto& e : ArrayCalls(kNew))
       EXPECT_EQ(e.File, kAllocSrc);
     // Only the last block is alive; it starts with its element count, the elements follow.
-    ASSERT_EQ(Hooks.LiveBlocks(), 1u);
-    const auto last = Hooks.Of(vxm_CTestArrayHooks::kNew).back();
+    ASSERT_EQ(Hooks.Live(), 1);
+    const auto last = ArrayCalls(kNew).back();
     EXPECT_EQ(static_cast<void*>(&a.RefAt(0)), static_cast<char*>(last.P) + sizeof(std::size_t));
     EXPECT_EQ(CapOf(a), 4u);
     EXPECT_EQ(Rec::s_Live, 4) << "every slot holds a constructed element";
@@ -126,9 +148,9 @@ TEST_F(UtilArrayTest, InsertBackDoublesAndKeepsTheCountInFrontOfTheBlock)
       EXPECT_EQ(a.RefAt(i).Val, 10 + i);
   }
   // The two outgrown blocks and the last one, each freed once through the plain array delete hook.
-  for (const auto& e : Hooks.Of(vxm_CTestArrayHooks::kNew))
-    EXPECT_EQ(Hooks.FreedCnt(e.P), 1);
-  EXPECT_TRUE(Hooks.Of(vxm_CTestArrayHooks::kDeleteInfo).empty());
+  for (const auto& e : ArrayCalls(kNew))
+    EXPECT_EQ(Hooks.Frees(e.P).size(), 1u);
+  EXPECT_TRUE(ArrayCalls(kDeleteInfo).empty());
 }
 
 // Each case builds an array of StartCnt elements, each holding the only reference to an object of its
@@ -160,7 +182,7 @@ TEST_P(UtilArrayCapTest, CapacityCountAndReleases)
     for (int i = 0; i < c.StartCnt; ++i)
       a.InsertBack(MakeRec(i, new CountedObj));
     a.SetCap(c.StartCap);
-    Hooks.Events.clear();
+    Hooks.ClearCalls();
 
     if (c.Assign)
       a = src;
@@ -176,7 +198,7 @@ TEST_P(UtilArrayCapTest, CapacityCountAndReleases)
     // A new block replaces the old one, which is freed; without a new block nothing is freed, except
     // by SetCap down to an empty array with Cnt 0.
     const bool freesOld = !c.ExpNewCaps.empty() || (c.ExpCap == 0 && c.StartCap > 0);
-    EXPECT_EQ(Hooks.Of(vxm_CTestArrayHooks::kDelete).size(), freesOld ? 1u : 0u);
+    EXPECT_EQ(ArrayCalls(kDelete).size(), freesOld ? 1u : 0u);
     for (int i = 0; i < expCnt; ++i)
       EXPECT_EQ(a.RefAt(i).Val, c.Assign ? 100 + i : i);
     // Assignment overwrites or resets every element that was in use, which releases its object; the
@@ -211,10 +233,10 @@ TEST_F(UtilArrayTest, AssignmentToItselfChangesNothing)
   vxm_CUtilArray<Rec> a;
   for (int i = 0; i < 3; ++i)
     a.InsertBack(MakeRec(i, obj));
-  Hooks.Events.clear();
+  Hooks.ClearCalls();
   vxm_CUtilArray<Rec>& same = a;
   a = same;
-  EXPECT_TRUE(Hooks.Events.empty());
+  EXPECT_TRUE(ArrayCalls().empty());
   EXPECT_EQ(a.GetCnt(), 3);
   EXPECT_EQ(obj->RefCnt(), 4);
   for (int i = 0; i < 3; ++i)
@@ -237,8 +259,8 @@ TEST_F(UtilArrayTest, DestructionDestroysEveryCapacitySlotLastFirst)
     EXPECT_EQ(Rec::s_Destroyed[i], first + (3 - i));
   EXPECT_EQ(CountedObj::s_Live, 0);
   // The whole block, count included, goes back through the plain array delete hook.
-  EXPECT_EQ(Hooks.FreedCnt(block), 1);
-  EXPECT_EQ(Hooks.Of(vxm_CTestArrayHooks::kDelete).back().P, block);
+  EXPECT_EQ(Hooks.Frees(block).size(), 1u);
+  EXPECT_EQ(ArrayCalls(kDelete).back().P, block);
 }
 
 TEST_F(UtilArrayTest, RefAtOutsideTheCountThrowsWithKeyAndInfos)
@@ -248,13 +270,13 @@ TEST_F(UtilArrayTest, RefAtOutsideTheCountThrowsWithKeyAndInfos)
     vxm_CUtilArray<Rec> a;
     for (int i = 0; i < c.Cnt; ++i)
       a.InsertBack(MakeRec(i));
-    Hooks.Events.clear();
+    Hooks.ClearCalls();
     vxm_TestExpectThrow<vxm_CUtilArrayOutOfRange>(
         [&] { a.RefAt(c.Idx); }, "util/cont/util_array.idx_out_of_range",
         "Array of element type \"[1]\". Function \"[2]\". Containing [3] elements. Index [4] is out of range.",
         {"", "?", "RefAt", c.CntText, c.IdxText});
     // The array is unchanged.
-    EXPECT_TRUE(Hooks.Events.empty());
+    EXPECT_TRUE(ArrayCalls().empty());
     EXPECT_EQ(a.GetCnt(), c.Cnt);
     for (int i = 0; i < c.Cnt; ++i)
       EXPECT_EQ(a.RefAt(i).Val, i);
@@ -286,7 +308,7 @@ TEST_F(UtilArrayTest, ThrowingElementConstructorDuringGrowthLeavesTheArrayAsItWa
     vxm_CUtilArray<Rec> a;
     a.InsertBack(MakeRec(0, obj));
     a.InsertBack(MakeRec(1, obj));
-    Hooks.Events.clear();
+    Hooks.ClearCalls();
     Rec::s_Destroyed.clear();
     const Rec elem = MakeRec(99);
     const int liveBefore = Rec::s_Live;
@@ -294,15 +316,15 @@ TEST_F(UtilArrayTest, ThrowingElementConstructorDuringGrowthLeavesTheArrayAsItWa
     EXPECT_THROW(c.Op(a, other, elem), int);
     Rec::s_ThrowAt = 0;
 
-    const auto news = Hooks.Of(vxm_CTestArrayHooks::kNew);
-    const auto infoDeletes = Hooks.Of(vxm_CTestArrayHooks::kDeleteInfo);
+    const auto news = ArrayCalls(kNew);
+    const auto infoDeletes = ArrayCalls(kDeleteInfo);
     ASSERT_EQ(news.size(), 1u);
     EXPECT_EQ(news[0].Size, sizeof(std::size_t) + c.NewCap * sizeof(Rec));
     ASSERT_EQ(infoDeletes.size(), 1u);
     EXPECT_EQ(infoDeletes[0].P, news[0].P);
     EXPECT_EQ(infoDeletes[0].File, news[0].File);
     EXPECT_EQ(infoDeletes[0].Line, news[0].Line);
-    EXPECT_TRUE(Hooks.Of(vxm_CTestArrayHooks::kDelete).empty()) << "the old block must stay";
+    EXPECT_TRUE(ArrayCalls(kDelete).empty()) << "the old block must stay";
     const Rec* first = reinterpret_cast<const Rec*>(static_cast<char*>(news[0].P) + sizeof(std::size_t));
     ASSERT_EQ(Rec::s_Destroyed.size(), 2u);
     EXPECT_EQ(Rec::s_Destroyed[0], first + 1);
@@ -327,13 +349,13 @@ TEST_F(UtilArrayTest, RecordOwnerStaysEmptyWhenTheHookGivesNullOrAConstructorThr
   ASSERT_NE(own.Get(), nullptr);
 
   // The old block goes before the new one is asked for; a null block constructs nothing.
-  Hooks.Events.clear();
-  Hooks.GiveNull = true;
+  Hooks.ClearCalls();
+  Hooks.FailNext(kNew);
   own.Alloc(3);
-  Hooks.GiveNull = false;
-  ASSERT_EQ(Hooks.Events.size(), 2u);
-  EXPECT_EQ(Hooks.Events[0].What, vxm_CTestArrayHooks::kDelete);
-  EXPECT_EQ(Hooks.Events[1].What, vxm_CTestArrayHooks::kNew);
+  const auto calls = ArrayCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].What, kDelete);
+  EXPECT_EQ(calls[1].What, kNew);
   EXPECT_EQ(own.Get(), nullptr);
   EXPECT_EQ(Rec::s_Live, 0);
 
@@ -345,11 +367,11 @@ TEST_F(UtilArrayTest, RecordOwnerStaysEmptyWhenTheHookGivesNullOrAConstructorThr
   EXPECT_EQ(Rec::s_Live, 0);
 
   // An empty record owner hands nothing to the delete hook.
-  Hooks.Events.clear();
+  Hooks.ClearCalls();
   {
     vxm_CUtilOwnArray<Rec> empty;
   }
-  EXPECT_TRUE(Hooks.Events.empty());
+  EXPECT_TRUE(ArrayCalls().empty());
 }
 
 TEST_F(UtilArrayTest, RecordTransferMovesTheBlockAndDeletesTheOldOne)
@@ -377,30 +399,31 @@ TEST_F(UtilArrayTest, VectorOwnerKeepsWhatTheHookGivesAndHandsItBack)
 {
   for (bool giveNull : {false, true}) {
     SCOPED_TRACE(giveNull ? "null" : "block");
-    Hooks.Events.clear();
+    Hooks.ClearCalls();
     void* got = nullptr;
     {
       vxm_CUtilOwnArray<Vec2> own;
-      Hooks.GiveNull = giveNull;
+      if (giveNull)
+        Hooks.FailNext(kNew);
       own.Alloc(0);
-      Hooks.GiveNull = false;
-      const auto news = Hooks.Of(vxm_CTestArrayHooks::kNew);
+      const auto news = ArrayCalls(kNew);
       ASSERT_EQ(news.size(), 1u);
       EXPECT_EQ(news[0].Size, 0u);
       EXPECT_EQ(news[0].File, kAllocSrc);
       got = news[0].P;
       EXPECT_EQ(static_cast<void*>(own.Get()), got);
-      Hooks.Events.clear();
+      Hooks.ClearCalls();
     }
-    ASSERT_EQ(Hooks.Events.size(), 1u);
-    EXPECT_EQ(Hooks.Events[0].What, vxm_CTestArrayHooks::kDelete);
-    EXPECT_EQ(Hooks.Events[0].P, got);
+    const auto calls = ArrayCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].What, kDelete);
+    EXPECT_EQ(calls[0].P, got);
   }
 
   vxm_CUtilOwnArray<Vec2> own;
   own.Alloc(3);
-  EXPECT_EQ(Hooks.Of(vxm_CTestArrayHooks::kNew).back().Size, 3 * sizeof(Vec2));
-  EXPECT_EQ(static_cast<void*>(own.Get()), Hooks.Of(vxm_CTestArrayHooks::kNew).back().P);
+  EXPECT_EQ(ArrayCalls(kNew).back().Size, 3 * sizeof(Vec2));
+  EXPECT_EQ(static_cast<void*>(own.Get()), ArrayCalls(kNew).back().P);
 }
 
 TEST_F(UtilArrayTest, VectorTransferConstructorLeavesTheSourceEmpty)
@@ -416,7 +439,7 @@ TEST_F(UtilArrayTest, VectorTransferConstructorLeavesTheSourceEmpty)
     EXPECT_EQ(static_cast<void*>(dst.Get()), block);
     EXPECT_EQ(dst[3].x, 1.5f);
   }
-  EXPECT_EQ(Hooks.FreedCnt(block), 1);
+  EXPECT_EQ(Hooks.Frees(block).size(), 1u);
 }
 
 // The utility library's instances are the same template: each Alloc frees the old block first.
@@ -432,15 +455,15 @@ TYPED_TEST(UtilLibOwnArrayTest, AllocFreesTheOldBlock)
   own[4] = TypeParam(7);
   own.Alloc(2);
   // The first Alloc hands the empty owner's null to the delete hook as well.
-  const auto& ev = this->Hooks.Events;
+  const auto ev = this->ArrayCalls();
   ASSERT_EQ(ev.size(), 4u);
-  EXPECT_EQ(ev[0].What, vxm_CTestArrayHooks::kDelete);
+  EXPECT_EQ(ev[0].What, kDelete);
   EXPECT_EQ(ev[0].P, nullptr);
-  EXPECT_EQ(ev[1].What, vxm_CTestArrayHooks::kNew);
+  EXPECT_EQ(ev[1].What, kNew);
   EXPECT_EQ(ev[1].Size, 5 * sizeof(TypeParam));
-  EXPECT_EQ(ev[2].What, vxm_CTestArrayHooks::kDelete);
+  EXPECT_EQ(ev[2].What, kDelete);
   EXPECT_EQ(ev[2].P, first);
-  EXPECT_EQ(ev[3].What, vxm_CTestArrayHooks::kNew);
+  EXPECT_EQ(ev[3].What, kNew);
   EXPECT_EQ(ev[3].Size, 2 * sizeof(TypeParam));
   EXPECT_EQ(static_cast<void*>(own.Get()), ev[3].P);
 }
@@ -457,7 +480,7 @@ TEST_F(UtilArrayTest, NullBlockWhenTheCapacityChangesIsAsserted)
   a.InsertBack(MakeRec(1));
   EXPECT_TRUE(vxm_TestDiesWith(
       [&] {
-        Hooks.GiveNull = true;
+        Hooks.FailNext(kNew);
         a.InsertBack(MakeRec(2));
       },
       "assertion failed: src/util/cont/util_array"));

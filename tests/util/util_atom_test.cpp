@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "support/heap_recorder.h"
+#include "support/test_hooks.h"
 #include "vexmora_util/util_atom.h"
 
 namespace {
@@ -37,43 +37,43 @@ TEST(UtilAtom, OneAtomPerName)
 // are still found. The sanitizer build catches any use of the freed atom.
 TEST(UtilAtom, ReleasedAtomLeavesTheIndex)
 {
-  HeapRecorder rec(kAtomSrc);
+  vxm_TestAllocRecorder heap;
   vxm_CUtilPtr<vxm_CUtilAtomMgr> mgr(new vxm_CUtilAtomMgr);
   std::vector<AtomPtr> keep;
   for (const char* name : {"a", "b", "c", "d", "e", "f", "g"})
     keep.push_back(mgr->GetAtom(name));
-  EXPECT_EQ(rec.Live(), 7);
+  EXPECT_EQ(heap.Live(kAtomSrc), 7);
   keep[3].Reset(); // "d"
   keep[0].Reset(); // "a"
-  EXPECT_EQ(rec.Live(), 5);
+  EXPECT_EQ(heap.Live(kAtomSrc), 5);
   AtomPtr d = mgr->GetAtom("d");
   EXPECT_EQ(d->RefCnt(), 1);
   EXPECT_TRUE(d->GetName() == "d");
   EXPECT_EQ(mgr->GetAtom("g"), keep[6]);
   EXPECT_EQ(mgr->GetAtom("b"), keep[1]);
-  EXPECT_EQ(rec.Live(), 6);
+  EXPECT_EQ(heap.Live(kAtomSrc), 6);
   d.Reset();
   keep.clear();
-  EXPECT_EQ(rec.Live(), 0);
+  EXPECT_EQ(heap.Live(kAtomSrc), 0);
 }
 
 // Atoms that outlive their manager stay valid and go cleanly; a manager that outlives its atoms frees nothing of
 // theirs twice.
 TEST(UtilAtom, LifetimesInEitherOrder)
 {
-  HeapRecorder rec(kAtomSrc);
+  vxm_TestAllocRecorder heap;
   AtomPtr x, y;
   {
     vxm_CUtilPtr<vxm_CUtilAtomMgr> mgr(new vxm_CUtilAtomMgr);
     x = mgr->GetAtom("x");
     y = mgr->GetAtom("y");
     mgr->GetAtom("z"); // released at once
-    EXPECT_EQ(rec.Live(), 2);
+    EXPECT_EQ(heap.Live(kAtomSrc), 2);
   } // the manager goes first
   EXPECT_TRUE(x->GetName() == "x");
   EXPECT_TRUE(y->GetName() == "y");
   x.Reset();
   y.Reset();
-  EXPECT_EQ(rec.Live(), 0);
-  EXPECT_EQ(rec.PlainDeletes, 3);
+  EXPECT_EQ(heap.Live(kAtomSrc), 0);
+  EXPECT_EQ(heap.Count(vxm_TestAllocCall::Delete, kAtomSrc), 3);
 }

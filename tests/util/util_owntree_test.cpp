@@ -10,7 +10,7 @@
 #include "util/cont/util_owntree.h"
 #include "util/cont/util_set.h"
 #include "util/mempool/util_mempool_set.h"
-#include "support/heap_recorder.h"
+#include "support/test_hooks.h"
 #include "vexmora_util/util_atom.h"
 
 namespace {
@@ -82,27 +82,27 @@ std::vector<int> Keys(const GlyphMap& Map)
 // Assign copies in the other's order without comparing.
 TEST(UtilOwnTree, NodesComeFromTheHeapAndGoBack)
 {
-  HeapRecorder rec(kOwnTreeSrc);
+  vxm_TestAllocRecorder heap;
   {
     vxm_CUtilOwnTree<int> a, b;
     a.InsertBack(3);
     a.InsertBack(1);
     a.InsertBefore(a.GetFirst(), 7);
-    EXPECT_EQ(rec.News, 3);
+    EXPECT_EQ(heap.Count(vxm_TestAllocCall::NewInfo, kOwnTreeSrc), 3);
     b.InsertBack(5);
     b.Assign(a);
     std::vector<int> seq;
     for (auto* n = b.GetFirst(); n; n = n->GetNext())
       seq.push_back(n->Payload);
     EXPECT_EQ(seq, (std::vector<int>{7, 3, 1}));
-    EXPECT_EQ(rec.Live(), 6);
+    EXPECT_EQ(heap.Live(kOwnTreeSrc), 6);
     a.RemoveAll();
     EXPECT_TRUE(a.IsEmpty());
-    EXPECT_EQ(rec.Live(), 3);
+    EXPECT_EQ(heap.Live(kOwnTreeSrc), 3);
   } // b's destructor
-  EXPECT_EQ(rec.Live(), 0);
-  EXPECT_EQ(rec.PlainDeletes, 7);
-  EXPECT_EQ(rec.InfoDeletes, 0);
+  EXPECT_EQ(heap.Live(kOwnTreeSrc), 0);
+  EXPECT_EQ(heap.Count(vxm_TestAllocCall::Delete, kOwnTreeSrc), 7);
+  EXPECT_EQ(heap.Count(vxm_TestAllocCall::DeleteInfo, kOwnTreeSrc), 0);
 }
 
 // A payload copy that throws during node creation: the memory goes back through the matching delete with the
@@ -110,19 +110,22 @@ TEST(UtilOwnTree, NodesComeFromTheHeapAndGoBack)
 // copy in the middle of Assign as well.
 TEST(UtilOwnTree, ThrowingCopyLeavesNoAllocation)
 {
-  HeapRecorder rec(kOwnTreeSrc);
+  vxm_TestAllocRecorder heap;
   Throwing::Copies = 0;
   Throwing::ThrowAtCopy = 0;
   {
     vxm_CUtilOwnTree<Throwing> tree;
     EXPECT_THROW(tree.InsertBack(Throwing(1)), int);
     EXPECT_TRUE(tree.IsEmpty());
-    EXPECT_EQ(rec.News, 1);
-    EXPECT_EQ(rec.InfoDeletes, 1);
-    EXPECT_EQ(rec.Live(), 0);
-    ASSERT_NE(rec.LastInfoDeleteFile, nullptr);
-    EXPECT_STREQ(rec.LastInfoDeleteFile, kOwnTreeSrc);
-    EXPECT_EQ(rec.LastInfoDeleteLine, rec.LastNewLine);
+    EXPECT_EQ(heap.Count(vxm_TestAllocCall::NewInfo, kOwnTreeSrc), 1);
+    EXPECT_EQ(heap.Count(vxm_TestAllocCall::DeleteInfo, kOwnTreeSrc), 1);
+    EXPECT_EQ(heap.Live(kOwnTreeSrc), 0);
+    const auto news = heap.Calls(vxm_TestAllocCall::NewInfo, kOwnTreeSrc);
+    const auto infoDeletes = heap.Calls(vxm_TestAllocCall::DeleteInfo, kOwnTreeSrc);
+    ASSERT_FALSE(news.empty());
+    ASSERT_FALSE(infoDeletes.empty());
+    EXPECT_EQ(infoDeletes.back().File, kOwnTreeSrc);
+    EXPECT_EQ(infoDeletes.back().Line, news.back().Line);
 
     vxm_CUtilSet<Throwing> set;
     Throwing::Copies = 0;
@@ -131,7 +134,7 @@ TEST(UtilOwnTree, ThrowingCopyLeavesNoAllocation)
     EXPECT_THROW(set.Insert(Throwing(2)), int);
     EXPECT_TRUE(set.Contains(Throwing(1)));
     EXPECT_FALSE(set.Contains(Throwing(2)));
-    EXPECT_EQ(rec.Live(), 1);
+    EXPECT_EQ(heap.Live(kOwnTreeSrc), 1);
 
     vxm_CUtilOwnTree<Throwing> src, dst;
     Throwing::ThrowAtCopy = -1;
@@ -140,11 +143,11 @@ TEST(UtilOwnTree, ThrowingCopyLeavesNoAllocation)
     Throwing::Copies = 0;
     Throwing::ThrowAtCopy = 2;
     EXPECT_THROW(dst.Assign(src), int);
-    EXPECT_EQ(rec.Live(), 1 + 4 + 2); // the set's, the source's, the two copies made before the throw
+    EXPECT_EQ(heap.Live(kOwnTreeSrc), 1 + 4 + 2); // the set's, the source's, the two copies made before the throw
   }
   Throwing::ThrowAtCopy = -1;
-  EXPECT_EQ(rec.Live(), 0);
-  EXPECT_EQ(rec.InfoDeletes, 3);
+  EXPECT_EQ(heap.Live(kOwnTreeSrc), 0);
+  EXPECT_EQ(heap.Count(vxm_TestAllocCall::DeleteInfo, kOwnTreeSrc), 3);
 }
 
 class UtilSetAtoms : public ::testing::Test {
@@ -253,16 +256,16 @@ TEST(UtilMap, FindOfNullAndAbsentKeys)
 // and nothing is allocated. Reset releases every glyph; an empty Reset does nothing.
 TEST(UtilMap, SetPresentKeyMovesReferencesWithoutAllocating)
 {
-  HeapRecorder rec(kOwnTreeSrc);
+  vxm_TestAllocRecorder heap;
   {
     GlyphMap map;
     map.Reset();
     GlyphPtr a(new Glyph), b(new Glyph);
     EXPECT_FALSE(map.Set(7, a));
     EXPECT_EQ(a->RefCnt(), 2); // the temporary entry has gone again
-    EXPECT_EQ(rec.News, 1);
+    EXPECT_EQ(heap.Count(vxm_TestAllocCall::NewInfo, kOwnTreeSrc), 1);
     EXPECT_TRUE(map.Set(7, b));
-    EXPECT_EQ(rec.News, 1);
+    EXPECT_EQ(heap.Count(vxm_TestAllocCall::NewInfo, kOwnTreeSrc), 1);
     EXPECT_EQ(a->RefCnt(), 1);
     EXPECT_EQ(b->RefCnt(), 2);
     EXPECT_EQ(map.Seq().size(), 1u);
@@ -270,10 +273,10 @@ TEST(UtilMap, SetPresentKeyMovesReferencesWithoutAllocating)
     map.Reset();
     EXPECT_EQ(a->RefCnt(), 1);
     EXPECT_EQ(b->RefCnt(), 1);
-    EXPECT_EQ(rec.Live(), 0);
+    EXPECT_EQ(heap.Live(kOwnTreeSrc), 0);
     map.Set(9, b);
   } // the destructor releases b's reference
-  EXPECT_EQ(rec.Live(), 0);
+  EXPECT_EQ(heap.Live(kOwnTreeSrc), 0);
   EXPECT_EQ(Glyph::Alive, 0);
 }
 
