@@ -1,10 +1,9 @@
 // FreeType library holder (started only by a successful init, shut down once by the last owner) and
 // the module's FreeType error texts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
+#include "support/test_dies.h"
+
 #include <string>
 
 #include "eng/font/std/eng_font_std_freetypelib.h"
@@ -147,29 +146,12 @@ TEST_F(EngFontStdFreeTypeLib, SharedHolderShutsDownWhenTheLastOwnerLetsGo)
 
 TEST_F(EngFontStdFreeTypeLib, GetLibOnAnUnstartedHolderAsserts)
 {
-  // Run in a child by hand: gtest's death tests free with the module's operator delete[] what the
-  // sanitizer's operator new[] gave them, which the sanitizer build rejects.
-  int Pipe[2];
-  ASSERT_EQ(pipe(Pipe), 0);
-  pid_t Child = fork();
-  ASSERT_GE(Child, 0);
-  if (Child == 0) {
-    dup2(Pipe[1], 2);
-    close(Pipe[0]);
-    vxm_CEngFontStdFreeTypeLib Lib;
-    Lib.GetLib();
-    _exit(0);
-  }
-  close(Pipe[1]);
-  std::string Err;
-  char Buf[256];
-  for (ssize_t N; (N = read(Pipe[0], Buf, sizeof Buf)) > 0;)
-    Err.append(Buf, static_cast<std::size_t>(N));
-  close(Pipe[0]);
-  int Status = 0;
-  ASSERT_EQ(waitpid(Child, &Status, 0), Child);
-  EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGABRT) << Status;
-  EXPECT_NE(Err.find("assertion failed: src/eng/font/std/eng_font_std_freetypelib("), std::string::npos) << Err;
+  EXPECT_TRUE(vxm_TestDiesWith(
+      [] {
+        vxm_CEngFontStdFreeTypeLib Lib;
+        Lib.GetLib();
+      },
+      "assertion failed: src/eng/font/std/eng_font_std_freetypelib("));
 }
 
 } // namespace

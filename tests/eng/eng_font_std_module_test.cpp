@@ -76,6 +76,21 @@ TEST(ModuleCover, EveryRootSupplierComesAfterTheCreditsNote)
     EXPECT_STREQ(t + std::strlen(t) - std::strlen(tail), tail);
     EXPECT_EQ(std::strchr(t, '['), nullptr); // no placeholders
   }
+  // The note comes before the supplier is allocated.
+  struct OrderHandler : vxm_CUtilMsgHandler {
+    void Report(int, const vxm_CUtilMsg&) override { NewsAtReport = Hooks ? Hooks->Count(vxm_TestAllocCall::NewInfo, kSrc) : -1; }
+    vxm_TestAllocRecorder* Hooks = nullptr;
+    int NewsAtReport = -2;
+  };
+  vxm_CUtilPtr<OrderHandler> order(new OrderHandler());
+  {
+    vxm_TestAllocRecorder hooks;
+    order->Hooks = &hooks;
+    vxm_CUtilPtr<vxm_CCompSuppl> root = cover->CreateSuppl(order, "", "");
+    EXPECT_EQ(order->NewsAtReport, 0);
+    EXPECT_EQ(hooks.Count(vxm_TestAllocCall::NewInfo, kSrc), 1);
+    order->Hooks = nullptr;
+  }
   // Without a handler the note is dropped and the supplier still comes.
   EXPECT_NE(static_cast<vxm_CCompSuppl*>(cover->CreateSuppl(nullptr, "", "")), nullptr);
 }
