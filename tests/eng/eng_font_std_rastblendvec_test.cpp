@@ -53,8 +53,8 @@ TEST(RastBlendVector, EveryCoverageOverEveryPixelAndColourByte)
       for (int c = 0; c < 256; ++c) {
         want = base;
         got = base;
-        vxm_EngFontStdBlendRow(vxm_EngFontStdBlendPath::Scalar, want.data(), cov.data(), 256, Lanes(c));
-        vxm_EngFontStdBlendRow(path, got.data(), cov.data(), 256, Lanes(c));
+        vxm_EngFontStdBlendRow(vxm_EngFontStdBlendPath::Scalar, want.data(), 256, 0, 256, cov.data(), Lanes(c));
+        vxm_EngFontStdBlendRow(path, got.data(), 256, 0, 256, cov.data(), Lanes(c));
         if (got != want) {
           ++mismatches;
           for (int k = 0; k < 256; ++k)
@@ -68,24 +68,35 @@ TEST(RastBlendVector, EveryCoverageOverEveryPixelAndColourByte)
   }
 }
 
-TEST(RastBlendVector, RowsOfEveryLengthTouchOnlyTheirPixels)
+TEST(RastBlendVector, RowsOfEveryLengthAndPlaceTouchOnlyTheirPixels)
 {
-  // Lengths 0 to 40 cover every remainder of 4 and 8; the words around the row must stay as they are.
+  // Every span [Begin, End) of bitmap rows 1 to 20 pixels wide: every remainder of 4 and 8, spans too
+  // short for one vector at either end of the row, and rows narrower than a vector. Each row is its own
+  // allocation, so that a step past either end is caught by the sanitizer build; the pixels outside the
+  // span must keep their values.
   std::mt19937 rng(7);
   for (vxm_EngFontStdBlendPath path : VectorPaths())
-    for (int n = 0; n <= 40; ++n) {
-      SCOPED_TRACE(testing::Message() << NameOf(path) << " n=" << n);
-      std::vector<unsigned int> want(n + 2), got;
-      std::vector<unsigned char> cov(n + 8, 255); // coverage past the row's end that must not be used
-      for (int i = 0; i < n; ++i)
-        cov[i] = static_cast<unsigned char>(rng() % 3 == 0 ? (rng() % 2) * 255 : rng() % 256);
-      for (auto& w : want)
-        w = static_cast<unsigned int>(rng());
-      got = want;
-      vxm_EngFontStdBlendRow(vxm_EngFontStdBlendPath::Scalar, want.data() + 1, cov.data(), n, 0x80402010u);
-      vxm_EngFontStdBlendRow(path, got.data() + 1, cov.data(), n, 0x80402010u);
-      EXPECT_EQ(got, want);
-    }
+    for (int rowW = 1; rowW <= 20; ++rowW)
+      for (int begin = 0; begin <= rowW; ++begin)
+        for (int end = begin; end <= rowW; ++end) {
+          SCOPED_TRACE(testing::Message() << NameOf(path) << " row " << rowW << " [" << begin << ", " << end << ")");
+          std::vector<unsigned char> cov(static_cast<std::size_t>(end - begin));
+          for (auto& m : cov)
+            m = static_cast<unsigned char>(rng() % 3 == 0 ? (rng() % 2) * 255 : rng() % 256);
+          std::vector<unsigned int> want(static_cast<std::size_t>(rowW));
+          for (auto& w : want)
+            w = static_cast<unsigned int>(rng());
+          std::vector<unsigned int> got = want, before = want;
+          const unsigned int colour = 0x80402010u;
+          vxm_EngFontStdBlendRow(vxm_EngFontStdBlendPath::Scalar, want.data(), rowW, begin, end, cov.data(), colour);
+          vxm_EngFontStdBlendRow(path, got.data(), rowW, begin, end, cov.data(), colour);
+          ASSERT_EQ(got, want);
+          for (int i = 0; i < rowW; ++i) {
+            if (i < begin || i >= end) {
+              ASSERT_EQ(got[static_cast<std::size_t>(i)], before[static_cast<std::size_t>(i)]) << i;
+            }
+          }
+        }
 }
 
 TEST(RastBlendVector, RandomGlyphsClippedAtEveryEdge)

@@ -4,7 +4,10 @@
 
 // Per byte lane of a pixel (all four, the top one included): coverage 0 keeps the pixel, 255 writes
 // Colour, any other m gives d + ((c - d) * (m * 257 + 128) >> 16) with an arithmetic shift. Every path
-// below gives exactly these values; they differ only in how many pixels one step handles.
+// below gives exactly these values; they differ only in how many pixels one step handles. A vector step
+// always covers whole vectors: where a row is not a multiple of them, its last step overlaps pixels
+// already done, or reaches past the glyph into pixels of the same bitmap row, with coverage 0 for those,
+// so that they are read and stored back unchanged. Nothing outside the bitmap's row is touched.
 enum class vxm_EngFontStdBlendPath {
   Scalar, // one pixel per step (vxm_EngFontStdBlendPixel)
   Sse2,   // four pixels per step; every x86-64 processor has SSE2
@@ -22,9 +25,10 @@ void vxm_EngFontStdBlendCoverage(unsigned int* Pixels, int BmpW, int BmpH, const
 // The same with the given path (Avx2 only on a processor that has it).
 void vxm_EngFontStdBlendCoveragePath(vxm_EngFontStdBlendPath Path, unsigned int* Pixels, int BmpW, int BmpH,
                                      const unsigned char* Cov, int W, int H, int X, int Y, unsigned int Colour);
-// One row: pixel Dst[i] under coverage Cov[i] for i in [0, N), with the given path; N <= 0 does nothing.
-void vxm_EngFontStdBlendRow(vxm_EngFontStdBlendPath Path, unsigned int* Dst, const unsigned char* Cov, int N,
-                            unsigned int Colour);
+// One row of RowW pixels at Row: pixel Row[Begin + i] under coverage Cov[i] for i in [0, End - Begin),
+// with the given path (0 <= Begin <= End <= RowW; nothing happens for Begin >= End).
+void vxm_EngFontStdBlendRow(vxm_EngFontStdBlendPath Path, unsigned int* Row, int RowW, int Begin, int End,
+                            const unsigned char* Cov, unsigned int Colour);
 
 // One pixel of the blend: pixel D under coverage M (0..255) in colour C.
 inline unsigned int vxm_EngFontStdBlendPixel(unsigned int D, unsigned int C, int M)
