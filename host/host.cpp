@@ -192,7 +192,8 @@ int DrawTextToPng(vxm_CUtilMsgHandler* Handler, const char* Info, vxm_CCompSuppl
   if (!texSuppl)
     return 1;
   vxm_CUtilPtr<vxm_CCompObj> texObj = vxm_CompSupplObj(Handler, Info, texSuppl, Args.TexStr, kVersion);
-  vxm_CEngFontTex* tex = texObj ? static_cast<vxm_CEngFontTex*>(texObj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFontTex)) : nullptr;
+  vxm_CEngFontTex* tex =
+      texObj ? static_cast<vxm_CEngFontTex*>(texObj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFontTex)) : nullptr;
   if (!tex) {
     std::printf("font texture %s: none\n", Args.TexStr);
     return 1;

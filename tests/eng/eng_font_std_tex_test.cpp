@@ -407,7 +407,8 @@ TEST(FontTexGfx, OneObjectPerManagerCreatedAndLoadedOnce)
   EXPECT_EQ(a->GetTex(), static_cast<vxm_CEngFontTex*>(static_cast<vxm_CEngFontStdTex*>(tex)));
   vxm_CDrvGfxTex* drv = a->GetDrvTex();
   ASSERT_NE(drv, nullptr);
-  EXPECT_EQ(drv, static_cast<vxm_CDrvGfxTex*>(static_cast<vxm_CEngFontStdTexGfx*>(static_cast<vxm_CEngTexGfx*>(a))->DrvTex));
+  auto* obj = static_cast<vxm_CEngFontStdTexGfx*>(static_cast<vxm_CEngTexGfx*>(a));
+  EXPECT_EQ(drv, static_cast<vxm_CDrvGfxTex*>(obj->DrvTex));
   EXPECT_EQ(drv->GetWidth(), 8);
   EXPECT_EQ(drv->GetHeight(), 4);
   EXPECT_EQ(drv->GetTexProp(), 0x72);
@@ -437,8 +438,9 @@ TEST(FontTexGfx, TheTreeAndUpdatesGoByManagerAddress)
   std::vector<vxm_CEngGfxMgr*> sorted;
   for (auto& p : m.All)
     sorted.push_back(p);
-  std::sort(sorted.begin(), sorted.end(),
-            [](vxm_CEngGfxMgr* a, vxm_CEngGfxMgr* b) { return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b); });
+  std::sort(sorted.begin(), sorted.end(), [](vxm_CEngGfxMgr* a, vxm_CEngGfxMgr* b) {
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+  });
   EXPECT_EQ(TreeKeys(*tex), sorted);
 
   tex->Clear(Rgba(0, 1, 0, 1));

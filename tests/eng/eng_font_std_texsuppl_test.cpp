@@ -20,8 +20,9 @@ const char* const kHeight = "eng/font/std/eng_font_std_tex.Height_syntax";
 
 vxm_CEngFontStdTex* AsTex(vxm_CCompObj* Obj)
 {
-  return Obj ? static_cast<vxm_CEngFontStdTex*>(static_cast<vxm_CEngFontTex*>(Obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFontTex)))
-             : nullptr;
+  if (!Obj)
+    return nullptr;
+  return static_cast<vxm_CEngFontStdTex*>(static_cast<vxm_CEngFontTex*>(Obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFontTex)));
 }
 } // namespace
 
@@ -77,7 +78,8 @@ TEST(FontTexSuppl, StringsThatGiveNothing)
       {" 256,64|", {{kWidth, "Font texture \"[1]\": Syntax error in width \"[2]\". ", {" 256,64|", " 256"}}}},
       {",|", {{kWidth, "Font texture \"[1]\": Syntax error in width \"[2]\". ", {",|", ""}},
               {kHeight, "Font texture \"[1]\": Syntax error in height \"[2]\". ", {",|", ""}}}},
-      {"99999999999,4|", {{kWidth, "Font texture \"[1]\": Syntax error in width \"[2]\". ", {"99999999999,4|", "99999999999"}}}},
+      {"99999999999,4|",
+       {{kWidth, "Font texture \"[1]\": Syntax error in width \"[2]\". ", {"99999999999,4|", "99999999999"}}}},
   };
   vxm_CUtilPtr<vxm_CEngFontStdTexSuppl> suppl(new vxm_CEngFontStdTexSuppl());
   for (const Case& c : cases) {

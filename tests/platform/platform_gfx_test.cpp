@@ -133,7 +133,8 @@ TEST(EngUtilGfxBase, AssignmentHoldsTheManagerAndTellsEachChange)
   EXPECT_EQ(mgr->RefCnt(), 1);
   EXPECT_EQ(obj.Changes, 2);
   EXPECT_FALSE(obj.GfxGetObj(mgr));
-  EXPECT_EQ(obj.RttiCast(&vxm_UtilRttiDesc_vxm_CEngUtilGfxBase), static_cast<void*>(static_cast<vxm_CEngUtilGfxBase*>(&obj)));
+  EXPECT_EQ(obj.RttiCast(&vxm_UtilRttiDesc_vxm_CEngUtilGfxBase),
+            static_cast<void*>(static_cast<vxm_CEngUtilGfxBase*>(&obj)));
   EXPECT_EQ(obj.RttiCast(&vxm_UtilRttiDesc_vxm_CCompSerBase), static_cast<void*>(static_cast<vxm_CCompSerBase*>(&obj)));
   EXPECT_EQ(obj.RttiCast(&vxm_UtilRttiDesc_vxm_CCompUniqueBase), nullptr);
 }
