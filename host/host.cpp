@@ -161,13 +161,14 @@ int ListRasterFont(vxm_CUtilMsgHandler* Handler, const char* Info, vxm_CCompSupp
 struct DrawArgs {
   const char* FontId = nullptr;
   const char* TexStr = "320,64|";
-  float X = 160.0f, Y = 32.0f;
+  float Pos[2] = {160.0f, 32.0f};
   const char* Align = "cm";
-  vxm_CUtilVec4f Colour = vxm_CUtilVec4f(0.0f, 0.0f, 0.0f, 1.0f);
+  float Colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   const char* Png = "host-text.png";
 };
 
-// Count floats separated by ',' from Text into Out; false unless there are exactly that many numbers.
+// Count floats separated by ',' from Text into Out; false (Out partly written) unless there are exactly
+// that many numbers.
 bool ParseFloats(const char* Text, int Count, float* Out)
 {
   vxm_CUtilStr rest(Text);
@@ -201,9 +202,10 @@ int DrawTextToPng(vxm_CUtilMsgHandler* Handler, const char* Info, vxm_CCompSuppl
   int w = 0, h = 0, d = 0;
   tex->GetSize(w, h, d);
   tex->Clear(vxm_CUtilVec4f(1.0f, 1.0f, 1.0f, 1.0f));
-  tex->DrawText(Info, font, Args.X, Args.Y, Args.Align, Args.Colour, Text);
+  const float* c = Args.Colour;
+  tex->DrawText(Info, font, Args.Pos[0], Args.Pos[1], Args.Align, vxm_CUtilVec4f(c[0], c[1], c[2], c[3]), Text);
   std::printf("font texture %s: %d x %d, \"%s\" drawn with %s at (%g, %g), alignment \"%s\"\n", Args.TexStr, w, h, Text,
-              Args.FontId, Args.X, Args.Y, Args.Align);
+              Args.FontId, Args.Pos[0], Args.Pos[1], Args.Align);
   // One graphics manager with its driver: the texture it receives is what is written.
   vxm_CUtilPtr<vxm_CEngGfxMgr> mgr(new vxm_CEngGfxMgr(new vxm_CDrvGfxEng()));
   vxm_CUtilPtr<vxm_CEngTexGfx> texGfx = tex->GetTexGfx(mgr);
@@ -247,23 +249,14 @@ int main(int argc, char** argv)
       draw.FontId = argv[++i];
     } else if (!std::strcmp(a, "--tex") && hasValue) {
       draw.TexStr = argv[++i];
-    } else if (!std::strcmp(a, "--pos") && hasValue) {
-      float xy[2];
-      if (!ParseFloats(argv[++i], 2, xy)) {
-        std::fprintf(stderr, "host: --pos wants X,Y (try --help)\n");
+    } else if ((!std::strcmp(a, "--pos") || !std::strcmp(a, "--colour")) && hasValue) {
+      const bool pos = a[2] == 'p';
+      if (!ParseFloats(argv[++i], pos ? 2 : 4, pos ? draw.Pos : draw.Colour)) {
+        std::fprintf(stderr, "host: %s wants %s (try --help)\n", a, pos ? "X,Y" : "R,G,B,A");
         return 2;
       }
-      draw.X = xy[0];
-      draw.Y = xy[1];
     } else if (!std::strcmp(a, "--align") && hasValue) {
       draw.Align = argv[++i];
-    } else if (!std::strcmp(a, "--colour") && hasValue) {
-      float c[4];
-      if (!ParseFloats(argv[++i], 4, c)) {
-        std::fprintf(stderr, "host: --colour wants R,G,B,A (try --help)\n");
-        return 2;
-      }
-      draw.Colour = vxm_CUtilVec4f(c[0], c[1], c[2], c[3]);
     } else if (!std::strcmp(a, "--png") && hasValue) {
       draw.Png = argv[++i];
     } else if (a[0] == '-' && a[1] == '-') {

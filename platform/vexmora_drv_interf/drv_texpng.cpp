@@ -10,13 +10,8 @@
 namespace {
 bool Fail(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const char* Path, const char* Reason)
 {
-  vxm_CUtilMsg msg;
-  msg.Key = "drv/drv_texpng.write";
-  msg.Text = "Cannot write the texture to \"[1]\": [2]. ";
-  msg.AddInfo(Info);
-  msg.AddInfo(Path ? Path : "");
-  msg.AddInfo(Reason);
-  vxm_UtilMsgReportIfHandler(MsgHandler, 2, msg);
+  vxm_UtilMsgReportIfHandler(MsgHandler, 2, "drv/drv_texpng.write", "Cannot write the texture to \"[1]\": [2]. ",
+                             {Info, Path, Reason});
   return false;
 }
 } // namespace

@@ -1,25 +1,16 @@
 #include "vexmora_eng_util/engutil_texutil.h"
 
 namespace {
-void Report(vxm_CUtilMsgHandler* MsgHandler, const char* Key, const char* Text, const vxm_CUtilStr& Info,
-            const char* Reason)
-{
-  vxm_CUtilMsg msg;
-  msg.Key = Key;
-  msg.Text = Text;
-  msg.AddInfo(Info);
-  msg.AddInfo(Reason);
-  vxm_UtilMsgReportIfHandler(MsgHandler, 2, msg);
-}
-
 void ReportCreate(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const char* Reason)
 {
-  Report(MsgHandler, "eng/util/engutil_tex.create", "[0:]Cannot create a driver texture: [1]. ", Info, Reason);
+  vxm_UtilMsgReportIfHandler(MsgHandler, 2, "eng/util/engutil_tex.create", "[0:]Cannot create a driver texture: [1]. ",
+                             {Info, Reason});
 }
 
 void ReportLoad(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const char* Reason)
 {
-  Report(MsgHandler, "eng/util/engutil_tex.load", "[0:]Cannot load the driver texture: [1]. ", Info, Reason);
+  vxm_UtilMsgReportIfHandler(MsgHandler, 2, "eng/util/engutil_tex.load", "[0:]Cannot load the driver texture: [1]. ",
+                             {Info, Reason});
 }
 } // namespace
 

@@ -16,13 +16,6 @@ const char* const kSrc = "src/eng/font/std/eng_font_std_module";
 
 vxm_CUtilPtr<vxm_CUtilMsgHandlerRecorder> Recorder() { return new vxm_CUtilMsgHandlerRecorder(); }
 
-int CountNews(const vxm_TestHookGuard& Hooks, const char* File)
-{
-  int n = 0;
-  for (const auto& c : Hooks.Calls())
-    n += c.What == vxm_TestAllocCall::NewInfo && c.File == File;
-  return n;
-}
 } // namespace
 
 TEST(ModuleEntrance, EveryArgumentIsOptional)
@@ -69,7 +62,7 @@ TEST(ModuleCover, EveryRootSupplierComesAfterTheCreditsNote)
     vxm_CUtilPtr<vxm_CCompSuppl> root = cover->CreateSuppl(rec, "engine ctx", "");
     ASSERT_NE(static_cast<vxm_CCompSuppl*>(root), nullptr);
     EXPECT_EQ(root->RefCnt(), 1);
-    EXPECT_EQ(CountNews(hooks, kSrc), 1);
+    EXPECT_EQ(hooks.CountNewInfo(kSrc), 1);
     ASSERT_EQ(rec->GetCnt(), round);
     const auto& e = rec->Get(round - 1);
     EXPECT_EQ(e.Level, 1);
@@ -110,7 +103,7 @@ TEST(RootSupplier, RefusedVersionGivesNullAndConstructsNothing)
     ASSERT_EQ(rec->GetCnt(), 1);
     EXPECT_STREQ(rec->Get(0).Msg.Key.GetChars(), "comp/comp_suppl.version");
   }
-  EXPECT_EQ(CountNews(hooks, kSrc), 0);
+  EXPECT_EQ(hooks.CountNewInfo(kSrc), 0);
 }
 
 TEST(RootSupplier, UnknownIdentifiersAreReportedOnce)

@@ -104,12 +104,16 @@ vxm_CUtilPtr<vxm_CEngFontStdTex> MakeTex(vxm_CUtilMsgHandler* Handler, int W = 6
 
 vxm_CUtilVec4f Rgba(float R, float G, float B, float A) { return vxm_CUtilVec4f(R, G, B, A); }
 
-int CountNewInfo(const vxm_TestHookGuard& Hooks, const char* File)
+// A level-2 report with exactly this key, text and infos (info 0 first).
+void ExpectError(const vxm_CUtilMsgHandlerRecorder::Entry& E, const char* Key, const char* Text,
+                 const std::vector<std::string>& Infos)
 {
-  int n = 0;
-  for (const auto& c : Hooks.Calls())
-    n += c.What == vxm_TestAllocCall::NewInfo && c.File == File;
-  return n;
+  EXPECT_EQ(E.Level, 2);
+  EXPECT_STREQ(E.Msg.Key.GetChars(), Key);
+  EXPECT_STREQ(E.Msg.Text.GetChars(), Text);
+  ASSERT_EQ(E.Msg.GetInfoCnt(), static_cast<int>(Infos.size()));
+  for (int i = 0; i < E.Msg.GetInfoCnt(); ++i)
+    EXPECT_EQ(E.Msg.GetInfo(i).GetChars(), Infos[static_cast<std::size_t>(i)]) << "info " << i;
 }
 } // namespace
 
@@ -177,15 +181,9 @@ TEST(FontTexDraw, AlignmentMovesThePenByTheAdvanceAndTheAscender)
     EXPECT_EQ(static_cast<int>(font->Log.Advances.size()), c.Advances);
     EXPECT_EQ(font->Log.Ascenders, c.Ascenders);
     ASSERT_EQ(rec->GetCnt(), c.Reports);
-    if (c.Reports) {
-      const auto& e = rec->Get(0);
-      EXPECT_EQ(e.Level, 2);
-      EXPECT_STREQ(e.Msg.Key.GetChars(), "eng/tex/font/eng_font_std_tex.align_syntax");
-      EXPECT_STREQ(e.Msg.Text.GetChars(), "Illegal alignment specification \"[1]\". ");
-      ASSERT_EQ(e.Msg.GetInfoCnt(), 2);
-      EXPECT_STREQ(e.Msg.GetInfo(0).GetChars(), "call ctx");
-      EXPECT_STREQ(e.Msg.GetInfo(1).GetChars(), c.Align);
-    }
+    if (c.Reports)
+      ExpectError(rec->Get(0), "eng/tex/font/eng_font_std_tex.align_syntax",
+                  "Illegal alignment specification \"[1]\". ", {"call ctx", c.Align});
     // Drawn anyway, the second glyph one advance of the first further on.
     ASSERT_EQ(font->Log.Draws.size(), 2u);
     EXPECT_EQ(font->Log.Draws[0].X, c.X);
@@ -226,22 +224,11 @@ TEST(FontTexDraw, AFontThatIsNotRasterizableIsReportedTwiceAndDrawnWith)
   vxm_CUtilPtr<FakeFont> font(new FakeFont(false, {'v'}));
   tex->DrawText("call ctx", font, 3.0f, 4.0f, "", Rgba(1, 1, 1, 1), "vv");
   ASSERT_EQ(rec->GetCnt(), 2);
-  const auto& a = rec->Get(0);
-  EXPECT_EQ(a.Level, 2);
-  EXPECT_STREQ(a.Msg.Key.GetChars(), "eng/tex/font/eng_font_std_tex.cannot_rast");
-  EXPECT_STREQ(a.Msg.Text.GetChars(), "The font \"[2]\" of \"[1]\" is not rasterizable. ");
-  ASSERT_EQ(a.Msg.GetInfoCnt(), 3);
-  EXPECT_STREQ(a.Msg.GetInfo(0).GetChars(), "call ctx");
-  EXPECT_STREQ(a.Msg.GetInfo(1).GetChars(), "font ctx");
-  EXPECT_STREQ(a.Msg.GetInfo(2).GetChars(), "fake#12,");
-  const auto& b = rec->Get(1);
-  EXPECT_EQ(b.Level, 2);
-  EXPECT_STREQ(b.Msg.Key.GetChars(), "eng/tex/font/eng_font_std_tex.sic_cannot_rast");
-  EXPECT_STREQ(b.Msg.Text.GetChars(), "Sic: This font \"[2]\" used for \"[1]\" is not rasterizable. ");
-  ASSERT_EQ(b.Msg.GetInfoCnt(), 3);
-  EXPECT_STREQ(b.Msg.GetInfo(0).GetChars(), "font ctx");
-  EXPECT_STREQ(b.Msg.GetInfo(1).GetChars(), "call ctx");
-  EXPECT_STREQ(b.Msg.GetInfo(2).GetChars(), "fake#12,");
+  ExpectError(rec->Get(0), "eng/tex/font/eng_font_std_tex.cannot_rast",
+              "The font \"[2]\" of \"[1]\" is not rasterizable. ", {"call ctx", "font ctx", "fake#12,"});
+  // The second names the font's own context first.
+  ExpectError(rec->Get(1), "eng/tex/font/eng_font_std_tex.sic_cannot_rast",
+              "Sic: This font \"[2]\" used for \"[1]\" is not rasterizable. ", {"font ctx", "call ctx", "fake#12,"});
   // Drawn anyway: the pen still advances.
   ASSERT_EQ(font->Log.Draws.size(), 2u);
   EXPECT_EQ(font->Log.Draws[1].X, 3.0f + FakeFont::AdvanceOf('v').x);
@@ -395,9 +382,9 @@ TEST(FontTexGfx, OneObjectPerManagerCreatedAndLoadedOnce)
   {
     vxm_TestHookGuard hooks;
     a = tex->GetTexGfx(m.All[0]);
-    EXPECT_EQ(CountNewInfo(hooks, kSrc), 1);
+    EXPECT_EQ(hooks.CountNewInfo(kSrc), 1);
     b = tex->GetTexGfx(m.All[0]);
-    EXPECT_EQ(CountNewInfo(hooks, kSrc), 1);
+    EXPECT_EQ(hooks.CountNewInfo(kSrc), 1);
   }
   ASSERT_TRUE(a);
   EXPECT_EQ(static_cast<vxm_CEngTexGfx*>(a), static_cast<vxm_CEngTexGfx*>(b));

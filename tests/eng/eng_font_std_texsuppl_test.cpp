@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "eng/font/std/eng_font_std_module.h"
@@ -17,6 +18,18 @@ const char* const kV = "vexmora_c164x12u";
 const char* const kSep = "eng/font/std/eng_font_std_tex.missing_sep";
 const char* const kWidth = "eng/font/std/eng_font_std_tex.width_syntax";
 const char* const kHeight = "eng/font/std/eng_font_std_tex.Height_syntax";
+
+// Two equal requests to Suppl, which must give two objects.
+std::pair<vxm_CUtilPtr<vxm_CCompObj>, vxm_CUtilPtr<vxm_CCompObj>> RequestTwice(vxm_CCompSuppl* Suppl,
+                                                                             vxm_CUtilMsgHandler* Handler,
+                                                                             const char* Desc)
+{
+  vxm_CUtilPtr<vxm_CCompObj> a = Suppl->SupplObj(Handler, "req", Desc, kV);
+  vxm_CUtilPtr<vxm_CCompObj> b = Suppl->SupplObj(Handler, "req", Desc, kV);
+  EXPECT_TRUE(a && b);
+  EXPECT_NE(static_cast<vxm_CCompObj*>(a), static_cast<vxm_CCompObj*>(b));
+  return {a, b};
+}
 
 vxm_CEngFontStdTex* AsTex(vxm_CCompObj* Obj)
 {
@@ -140,15 +153,10 @@ TEST(FontTexSuppl, EveryRequestMakesANewFontTextureOnTheModuleHeap)
 {
   vxm_CUtilPtr<vxm_CEngFontStdTexSuppl> suppl(new vxm_CEngFontStdTexSuppl());
   vxm_TestHookGuard hooks;
-  vxm_CUtilPtr<vxm_CCompObj> a = suppl->SupplObj(nullptr, "req", "4,4|", kV);
-  vxm_CUtilPtr<vxm_CCompObj> b = suppl->SupplObj(nullptr, "req", "4,4|", kV);
+  auto [a, b] = RequestTwice(suppl, nullptr, "4,4|");
   ASSERT_TRUE(a && b);
-  EXPECT_NE(static_cast<vxm_CCompObj*>(a), static_cast<vxm_CCompObj*>(b));
   EXPECT_NE(AsTex(a)->Bitmap, AsTex(b)->Bitmap);
-  int fromTex = 0;
-  for (const auto& c : hooks.Calls())
-    fromTex += c.What == vxm_TestAllocCall::NewInfo && c.File == "src/eng/font/std/eng_font_std_tex";
-  EXPECT_EQ(fromTex, 4); // each request: the font texture and its bitmap
+  EXPECT_EQ(hooks.CountNewInfo("src/eng/font/std/eng_font_std_tex"), 4); // each: the font texture, its bitmap
   EXPECT_STREQ(a->RttiTypeName(), "vxm_CEngFontStdTex");
 }
 
@@ -182,15 +190,10 @@ TEST(FontTexSuppl, TheRootSupplierServesTexsupplAfterItsVersionCheck)
   vxm_CUtilPtr<vxm_CCompSuppl> root(new vxm_CEngFontStdCompSuppl());
   vxm_CUtilPtr<vxm_CUtilMsgHandlerRecorder> rec(new vxm_CUtilMsgHandlerRecorder());
   vxm_TestHookGuard hooks;
-  vxm_CUtilPtr<vxm_CCompObj> a = root->SupplObj(rec, "ctx", "texsuppl", kV);
-  vxm_CUtilPtr<vxm_CCompObj> b = root->SupplObj(rec, "ctx", "texsuppl", kV);
+  auto [a, b] = RequestTwice(root, rec, "texsuppl");
   ASSERT_TRUE(a && b);
-  EXPECT_NE(static_cast<vxm_CCompObj*>(a), static_cast<vxm_CCompObj*>(b));
   EXPECT_STREQ(a->RttiTypeName(), "vxm_CEngFontStdTexSuppl");
-  int fromModule = 0;
-  for (const auto& c : hooks.Calls())
-    fromModule += c.What == vxm_TestAllocCall::NewInfo && c.File == "src/eng/font/std/eng_font_std_module";
-  EXPECT_EQ(fromModule, 2);
+  EXPECT_EQ(hooks.CountNewInfo("src/eng/font/std/eng_font_std_module"), 2);
   EXPECT_FALSE(root->SupplObj(rec, "ctx", "texsuppl", "vexmora_c164x11u"));
   EXPECT_FALSE(root->SupplObj(rec, "ctx", "texsuppl ", kV));
   EXPECT_EQ(rec->CountKey("comp/comp_suppl.version"), 1);

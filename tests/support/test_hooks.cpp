@@ -178,4 +178,12 @@ std::vector<vxm_TestAllocCall> vxm_TestHookGuard::Calls() const
 }
 
 int vxm_TestHookGuard::Live() const { return g_Live; }
+
+int vxm_TestHookGuard::CountNewInfo(const char* File) const
+{
+  int n = 0;
+  for (const vxm_TestAllocCall& c : Calls())
+    n += c.What == vxm_TestAllocCall::NewInfo && c.File == File;
+  return n;
+}
 void vxm_TestHookGuard::FailNextNewInfo() { g_FailNext = true; }

@@ -24,6 +24,8 @@ public:
   std::vector<vxm_TestAllocCall> Calls() const;
   // Blocks handed out by a new hook and not yet given back through any delete or free hook.
   int Live() const;
+  // The calls so far of vxm_SysNewInfoFunc on behalf of File.
+  int CountNewInfo(const char* File) const;
   // The next new through vxm_SysNewInfoFunc returns null when set.
   void FailNextNewInfo();
 };

@@ -17,6 +17,22 @@ unsigned int ByteOfChannel(float C)
     return static_cast<unsigned int>(vxm_UtilIntOfFloatNearest(255.0f * C));
   return 0; // below 0, and a NaN, which no comparison holds for
 }
+
+// The factor of one axis from the letters present: Full (1) excludes both others, Half (0.5) excludes
+// None; with neither, Factor stays 0. False for two letters that exclude each other.
+bool AxisFactor(bool Full, bool Half, bool None, float& Factor)
+{
+  if (Full) {
+    if (Half || None)
+      return false;
+    Factor = 1.0f;
+  } else if (Half) {
+    if (None)
+      return false;
+    Factor = 0.5f;
+  }
+  return true;
+}
 } // namespace
 
 unsigned int vxm_EngFontStdTexPackColor(const vxm_CUtilVec4f& Colour)
@@ -89,22 +105,23 @@ void vxm_CEngFontStdTex::DrawText(const vxm_CUtilStr& CallInfo, vxm_CEngFont* Fo
   if (!Font)
     return;
   if (!Font->IsRasterizable()) {
+    // Once for the caller, once more for the font, in one message object.
     const vxm_CUtilStr fontInfo = Font->GetInfo();
     const vxm_CUtilStr fontDesc = Font->GetDesc();
     vxm_CUtilMsg msg;
-    msg.Key = "eng/tex/font/eng_font_std_tex.cannot_rast";
-    msg.Text = "The font \"[2]\" of \"[1]\" is not rasterizable. ";
-    msg.AddInfo(CallInfo);
-    msg.AddInfo(fontInfo);
-    msg.AddInfo(fontDesc);
-    vxm_UtilMsgReportError(MsgHandler, msg);
-    msg.Reset();
-    msg.Key = "eng/tex/font/eng_font_std_tex.sic_cannot_rast";
-    msg.Text = "Sic: This font \"[2]\" used for \"[1]\" is not rasterizable. ";
-    msg.AddInfo(fontInfo);
-    msg.AddInfo(CallInfo);
-    msg.AddInfo(fontDesc);
-    vxm_UtilMsgReportError(MsgHandler, msg);
+    auto report = [&](const char* Key, const char* MsgText, const vxm_CUtilStr& Context, const vxm_CUtilStr& User) {
+      msg.Reset();
+      msg.Key = Key;
+      msg.Text = MsgText;
+      msg.AddInfo(Context);
+      msg.AddInfo(User);
+      msg.AddInfo(fontDesc);
+      vxm_UtilMsgReportError(MsgHandler, msg);
+    };
+    report("eng/tex/font/eng_font_std_tex.cannot_rast", "The font \"[2]\" of \"[1]\" is not rasterizable. ", CallInfo,
+           fontInfo);
+    report("eng/tex/font/eng_font_std_tex.sic_cannot_rast",
+           "Sic: This font \"[2]\" used for \"[1]\" is not rasterizable. ", fontInfo, CallInfo);
   }
   vxm_CUtilVec2f alignDelta(0.0f, 0.0f);
   if (!CalcAlignOfStr(alignDelta, Align)) {
@@ -178,25 +195,8 @@ bool vxm_CEngFontStdTex::CalcAlignOfStr(vxm_CUtilVec2f& Result, const vxm_CUtilS
       return false;
     }
   }
-  if (r) {
-    if (l || c)
-      return false;
-    Result.x = 1.0f;
-  } else if (c) {
-    if (l)
-      return false;
-    Result.x = 0.5f;
-  }
-  if (t) {
-    if (m || b)
-      return false;
-    Result.y = 1.0f;
-  } else if (m) {
-    if (b)
-      return false;
-    Result.y = 0.5f;
-  }
-  return true;
+  // The horizontal factor first: a vertical error leaves it stored.
+  return AxisFactor(r, c, l, Result.x) && AxisFactor(t, m, b, Result.y);
 }
 
 // ---- vxm_CEngFontStdTexGfx ----

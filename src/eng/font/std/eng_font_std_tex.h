@@ -62,7 +62,9 @@ public:
   vxm_CUtilStr Info;                             // the request's context, handed to every texture object
   int TexProp;                                   // texture property bits, handed to every texture creation
   vxm_CUtilPtr<vxm_CUtilBitmap> Bitmap;          // null only when the heap gave no memory
-  vxm_CUtilTree<vxm_CEngFontStdTexGfxEntry> TexGfxTree; // by manager address; owns no node, holds no object
+  // By manager address, compared as an unsigned uintptr_t (the whole 64-bit address here, where the engine
+  // compared 32-bit ones); at most one node per manager; owns no node and holds no texture object.
+  vxm_CUtilTree<vxm_CEngFontStdTexGfxEntry> TexGfxTree;
 };
 
 // The texture object of one font texture on one graphics manager: a driver texture of the manager's
