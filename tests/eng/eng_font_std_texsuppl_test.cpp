@@ -116,6 +116,32 @@ TEST(FontTexSuppl, StringsThatGiveNothing)
   }
 }
 
+TEST(FontTexSuppl, ASizeBeyondWhatPixelsCanCountGivesAnEmptyBitmap)
+{
+  // 65536 x 65536 pixels overflow the int pixel count: the bitmap must not keep a size its pixels do
+  // not have, or clearing and drawing would write far past them. The font texture comes (the string is
+  // valid), with an empty bitmap, and everything on it runs without touching memory.
+  vxm_CUtilPtr<vxm_CEngFontStdTexSuppl> suppl(new vxm_CEngFontStdTexSuppl());
+  vxm_CUtilPtr<vxm_CUtilMsgHandlerRecorder> rec(new vxm_CUtilMsgHandlerRecorder());
+  for (const char* param : {"65536,65536|", "2147483647,2|", "46341,46341|"}) {
+    SCOPED_TRACE(param);
+    vxm_CUtilPtr<vxm_CCompObj> obj = suppl->SupplObj(rec, "req", param, kV);
+    vxm_CEngFontStdTex* tex = AsTex(obj);
+    ASSERT_NE(tex, nullptr);
+    int w = -1, h = -1, d = -1;
+    tex->GetSize(w, h, d);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(tex->Bitmap->Pixels.Get(), nullptr);
+    tex->Clear(vxm_CUtilVec4f(1, 1, 1, 1));
+    vxm_CUtilPtr<vxm_CEngGfxMgr> mgr(new vxm_CEngGfxMgr(new vxm_CDrvGfxEng()));
+    vxm_CUtilPtr<vxm_CEngTexGfx> gfx = tex->GetTexGfx(mgr);
+    ASSERT_TRUE(gfx);
+    EXPECT_EQ(gfx->GetDrvTex(), nullptr); // the engine utilities refuse a 0 x 0 texture
+  }
+  EXPECT_EQ(rec->CountKey("eng/util/engutil_tex.create"), 3);
+}
+
 TEST(FontTexSuppl, AWrongVersionComesBeforeTheString)
 {
   vxm_CUtilPtr<vxm_CEngFontStdTexSuppl> suppl(new vxm_CEngFontStdTexSuppl());
