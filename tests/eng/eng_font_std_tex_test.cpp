@@ -413,6 +413,23 @@ TEST(FontTexGfx, OneObjectPerManagerCreatedAndLoadedOnce)
   EXPECT_FALSE(tex->GfxGetObj(nullptr));
 }
 
+TEST(FontTexGfx, AnObjectTheHeapRefusesIsNeitherLinkedNorLoaded)
+{
+  auto rec = Recorder();
+  vxm_CUtilPtr<vxm_CEngFontStdTex> tex = MakeTex(rec, 4, 4);
+  Managers m(1);
+  {
+    vxm_TestHookGuard hooks;
+    hooks.FailNextNewInfo();
+    EXPECT_FALSE(tex->GetTexGfx(m.All[0]));
+  }
+  EXPECT_TRUE(tex->TexGfxTree.IsEmpty());
+  EXPECT_EQ(m.Eng->GetTexCreateCnt(), 0);
+  // The next request makes it.
+  EXPECT_TRUE(tex->GetTexGfx(m.All[0]));
+  EXPECT_EQ(m.Eng->GetTexCreateCnt(), 1);
+}
+
 TEST(FontTexGfx, TheTreeAndUpdatesGoByManagerAddress)
 {
   auto rec = Recorder();
