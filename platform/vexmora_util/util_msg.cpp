@@ -58,3 +58,16 @@ void vxm_UtilMsgReportIfHandler(vxm_CUtilMsgHandler* MsgHandler, int Level, cons
   if (MsgHandler)
     MsgHandler->Report(Level, Msg);
 }
+
+void vxm_UtilMsgReportIfHandler(vxm_CUtilMsgHandler* MsgHandler, int Level, const char* Key, const char* Text,
+                                std::initializer_list<vxm_CUtilStr> Infos)
+{
+  if (!MsgHandler)
+    return;
+  vxm_CUtilMsg msg;
+  msg.Key = Key;
+  msg.Text = Text;
+  for (const vxm_CUtilStr& info : Infos)
+    msg.AddInfo(info);
+  MsgHandler->Report(Level, msg);
+}

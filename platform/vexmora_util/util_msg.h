@@ -1,5 +1,6 @@
 // Messages (key, text with placeholders, ordered infos), message handlers and placeholder substitution.
 #pragma once
+#include <initializer_list>
 #include <vector>
 
 #include "vexmora_util/util_ptrbase.h"
@@ -42,3 +43,6 @@ vxm_CUtilStr vxm_UtilMsgFormat(const vxm_CUtilMsg& Msg);
 // Hands Msg to MsgHandler at Level when there is a handler; without one the message is dropped.
 // The utility library's own reports go this way: they never throw.
 void vxm_UtilMsgReportIfHandler(vxm_CUtilMsgHandler* MsgHandler, int Level, const vxm_CUtilMsg& Msg);
+// The same for the message of Key, Text and Infos (info 0 the context), built only when there is a handler.
+void vxm_UtilMsgReportIfHandler(vxm_CUtilMsgHandler* MsgHandler, int Level, const char* Key, const char* Text,
+                                std::initializer_list<vxm_CUtilStr> Infos);
