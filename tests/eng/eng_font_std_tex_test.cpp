@@ -125,7 +125,8 @@ TEST(FontTexColour, ChannelsRoundHalvesToEvenAndClamp)
   } cases[] = {{0.5f, 128},  {0.1f, 26},  {0.7f, 178}, {1.0f, 255}, {1.5f, 255},     {-0.25f, 0},
                {0.0f, 0},    {-0.0f, 0},  {0.002f, 1}, {0.0019f, 0}, {0.998f, 254}, {1.0000001f, 255},
                {std::numeric_limits<float>::infinity(), 255},  {-std::numeric_limits<float>::infinity(), 0},
-               {std::numeric_limits<float>::quiet_NaN(), 0}};
+               {std::numeric_limits<float>::quiet_NaN(), 0},
+               {0.00980392192f, 2}}; // the float product is exactly 2.5 (to even: 2); a double one is above it
   for (const Case& c : cases)
     for (int lane = 0; lane < 4; ++lane) {
       SCOPED_TRACE(testing::Message() << c.C << " in lane " << lane);

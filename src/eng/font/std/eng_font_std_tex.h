@@ -61,7 +61,8 @@ public:
   vxm_CUtilPtr<vxm_CUtilMsgHandler> MsgHandler; // receives every report of text drawing; may be null
   vxm_CUtilStr Info;                             // the request's context, handed to every texture object
   int TexProp;                                   // texture property bits, handed to every texture creation
-  vxm_CUtilPtr<vxm_CUtilBitmap> Bitmap;          // null only when the heap gave no memory
+  vxm_CUtilPtr<vxm_CUtilBitmap> Bitmap;          // null only when the heap gave no memory; 0 x 0 when the
+                                                 // size has more pixels than an int counts
   // By manager address, compared as an unsigned uintptr_t (the whole 64-bit address here, where the engine
   // compared 32-bit ones); at most one node per manager; owns no node and holds no texture object.
   vxm_CUtilTree<vxm_CEngFontStdTexGfxEntry> TexGfxTree;
