@@ -10,13 +10,8 @@ namespace {
 void ReportLoad(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const char* Reason, const char* Text,
                 const vxm_CUtilStr& Path, const vxm_CUtilStr& Detail)
 {
-  vxm_CUtilMsg msg;
-  msg.Key = vxm_CUtilStr("comp/comp_modulelib.") + Reason;
-  msg.Text = Text;
-  msg.AddInfo(Info);
-  msg.AddInfo(Path);
-  msg.AddInfo(Detail);
-  vxm_UtilMsgReportIfHandler(MsgHandler, 2, msg);
+  vxm_UtilMsgReportIfHandler(MsgHandler, 2,
+                             vxm_CUtilMsg(vxm_CUtilStr("comp/comp_modulelib.") + Reason, Text, {Info, Path, Detail}));
 }
 } // namespace
 

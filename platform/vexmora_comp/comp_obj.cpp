@@ -34,14 +34,11 @@ bool vxm_CompSupplCheckVersion(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilS
 {
   if (Version == OwnTag)
     return true;
-  vxm_CUtilMsg msg;
-  msg.Key = "comp/comp_suppl.version";
-  msg.Text = "Version \"[3]\" of \"[1]\" was requested, but the supplier serves version \"[2]\". ";
-  msg.AddInfo(Info);
-  msg.AddInfo(Desc);
-  msg.AddInfo(OwnTag);
-  msg.AddInfo(Version);
-  vxm_UtilMsgReportIfHandler(MsgHandler, 2, msg);
+  vxm_UtilMsgReportIfHandler(
+      MsgHandler, 2,
+      vxm_CUtilMsg("comp/comp_suppl.version",
+                   "Version \"[3]\" of \"[1]\" was requested, but the supplier serves version \"[2]\". ",
+                   {Info, Desc, OwnTag, Version}));
   return false;
 }
 
@@ -50,12 +47,8 @@ vxm_CUtilPtr<vxm_CCompObj> vxm_CompSupplObj(vxm_CUtilMsgHandler* MsgHandler, con
                                             const vxm_CUtilStr& Version)
 {
   if (!Suppl) {
-    vxm_CUtilMsg msg;
-    msg.Key = "comp/comp_suppl.no_suppl";
-    msg.Text = "No supplier to ask for \"[1]\". ";
-    msg.AddInfo(Info);
-    msg.AddInfo(Desc);
-    vxm_UtilMsgReportIfHandler(MsgHandler, 2, msg);
+    vxm_UtilMsgReportIfHandler(
+        MsgHandler, 2, vxm_CUtilMsg("comp/comp_suppl.no_suppl", "No supplier to ask for \"[1]\". ", {Info, Desc}));
     return vxm_CUtilPtr<vxm_CCompObj>();
   }
   return Suppl->SupplObj(MsgHandler, Info, Desc, Version);
@@ -63,10 +56,7 @@ vxm_CUtilPtr<vxm_CCompObj> vxm_CompSupplObj(vxm_CUtilMsgHandler* MsgHandler, con
 
 void vxm_CompSupplUnknownIdent(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc)
 {
-  vxm_CUtilMsg msg;
-  msg.Key = "comp/comp_suppl.unknown_ident";
-  msg.Text = "The supplier does not serve \"[1]\". ";
-  msg.AddInfo(Info);
-  msg.AddInfo(Desc);
-  vxm_UtilMsgReportIfHandler(MsgHandler, 2, msg);
+  vxm_UtilMsgReportIfHandler(
+      MsgHandler, 2,
+      vxm_CUtilMsg("comp/comp_suppl.unknown_ident", "The supplier does not serve \"[1]\". ", {Info, Desc}));
 }

@@ -40,12 +40,7 @@ Seen StatOf(const std::string& Path)
 void Report(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const char* Key, const char* Text,
             const vxm_CUtilStr& Name)
 {
-  vxm_CUtilMsg msg;
-  msg.Key = Key;
-  msg.Text = Text;
-  msg.AddInfo(Info);
-  msg.AddInfo(Name);
-  vxm_UtilMsgReportIfHandler(MsgHandler, 2, msg);
+  vxm_UtilMsgReportIfHandler(MsgHandler, 2, vxm_CUtilMsg(Key, Text, {Info, Name}));
 }
 } // namespace
 

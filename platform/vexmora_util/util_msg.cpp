@@ -1,6 +1,12 @@
 #include "vexmora_util/util_msg.h"
 
 vxm_CUtilMsg::vxm_CUtilMsg() = default;
+
+vxm_CUtilMsg::vxm_CUtilMsg(const vxm_CUtilStr& Key_, const vxm_CUtilStr& Text_,
+                           std::initializer_list<vxm_CUtilStr> Infos)
+    : Key(Key_), Text(Text_), m_Infos(Infos)
+{
+}
 vxm_CUtilMsg::vxm_CUtilMsg(const vxm_CUtilMsg& Other) = default;
 vxm_CUtilMsg& vxm_CUtilMsg::operator=(const vxm_CUtilMsg& Other) = default;
 vxm_CUtilMsg::~vxm_CUtilMsg() = default;
@@ -62,12 +68,6 @@ void vxm_UtilMsgReportIfHandler(vxm_CUtilMsgHandler* MsgHandler, int Level, cons
 void vxm_UtilMsgReportIfHandler(vxm_CUtilMsgHandler* MsgHandler, int Level, const char* Key, const char* Text,
                                 std::initializer_list<vxm_CUtilStr> Infos)
 {
-  if (!MsgHandler)
-    return;
-  vxm_CUtilMsg msg;
-  msg.Key = Key;
-  msg.Text = Text;
-  for (const vxm_CUtilStr& info : Infos)
-    msg.AddInfo(info);
-  MsgHandler->Report(Level, msg);
+  if (MsgHandler)
+    MsgHandler->Report(Level, vxm_CUtilMsg(Key, Text, Infos));
 }

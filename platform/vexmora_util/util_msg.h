@@ -10,6 +10,8 @@
 class vxm_CUtilMsg {
 public:
   vxm_CUtilMsg();
+  // The message of Key and Text with Infos appended in order (info 0 the context).
+  vxm_CUtilMsg(const vxm_CUtilStr& Key, const vxm_CUtilStr& Text, std::initializer_list<vxm_CUtilStr> Infos);
   vxm_CUtilMsg(const vxm_CUtilMsg& Other);
   vxm_CUtilMsg& operator=(const vxm_CUtilMsg& Other);
   virtual ~vxm_CUtilMsg();

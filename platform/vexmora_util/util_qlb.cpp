@@ -47,12 +47,9 @@ bool vxm_CUtilQlbExtract::ExtractStr(vxm_CUtilStr& Info, vxm_CUtilStr& Value, vx
   Info = vxm_CUtilStr();
   Value = Default;
   if (Required) {
-    vxm_CUtilMsg msg;
-    msg.Key = "util/qlb/util_qlbextract.missing_key";
-    msg.Text = "The setup has no key \"[1]\". ";
-    msg.AddInfo("");
-    msg.AddInfo(key);
-    vxm_UtilMsgReportIfHandler(m_MsgHandler, 2, msg);
+    vxm_UtilMsgReportIfHandler(
+        m_MsgHandler, 2,
+        vxm_CUtilMsg("util/qlb/util_qlbextract.missing_key", "The setup has no key \"[1]\". ", {"", key}));
   }
   return false;
 }
@@ -64,11 +61,9 @@ void vxm_CUtilQlbExtract::CheckForUnknown()
   for (int i = 0; i < m_Chunk->GetCnt(); ++i) {
     if (m_Asked[static_cast<std::size_t>(i)])
       continue;
-    vxm_CUtilMsg msg;
-    msg.Key = "util/qlb/util_qlbextract.unknown_key";
-    msg.Text = "The setup key \"[1]\" is not known here. ";
-    msg.AddInfo(m_Chunk->Get(i).Info);
-    msg.AddInfo(m_Chunk->Get(i).Key);
-    vxm_UtilMsgReportIfHandler(m_MsgHandler, 2, msg);
+    vxm_UtilMsgReportIfHandler(m_MsgHandler, 2,
+                               vxm_CUtilMsg("util/qlb/util_qlbextract.unknown_key",
+                                            "The setup key \"[1]\" is not known here. ",
+                                            {m_Chunk->Get(i).Info, m_Chunk->Get(i).Key}));
   }
 }

@@ -9,11 +9,8 @@ void* vxm_CUtilRttiBase::RttiCast(const vxm_CUtilRttiDesc*) { return nullptr; }
 void vxm_UtilRttiCastWrongType(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
                                const vxm_CUtilStr& TypeName, const vxm_CUtilStr& WantedName)
 {
-  vxm_CUtilMsg msg;
-  msg.Key = "util/base/util_rtti.wrong_type";
-  msg.Text = "Object of type \"[1]\" cannot be used as \"[2]\". ";
-  msg.AddInfo(Info);
-  msg.AddInfo(TypeName);
-  msg.AddInfo(WantedName);
-  vxm_UtilMsgReportIfHandler(MsgHandler, 2, msg);
+  vxm_UtilMsgReportIfHandler(MsgHandler, 2,
+                             vxm_CUtilMsg("util/base/util_rtti.wrong_type",
+                                          "Object of type \"[1]\" cannot be used as \"[2]\". ",
+                                          {Info, TypeName, WantedName}));
 }

@@ -45,13 +45,9 @@ vxm_CUtilCachedFile::vxm_CUtilCachedFile(vxm_CUtilMsgHandler* MsgHandler, const 
   }
   if (why) {
     m_Size = 0;
-    vxm_CUtilMsg msg;
-    msg.Key = "util/file/util_cachedfile.cannot_open";
-    msg.Text = "Cannot open file \"[1]\": [2]. ";
-    msg.AddInfo(Info);
-    msg.AddInfo(m_HostPath);
-    msg.AddInfo(why);
-    vxm_UtilMsgReportIfHandler(MsgHandler, 2, msg);
+    vxm_UtilMsgReportIfHandler(MsgHandler, 2,
+                               vxm_CUtilMsg("util/file/util_cachedfile.cannot_open", "Cannot open file \"[1]\": [2]. ",
+                                            {Info, m_HostPath, why}));
     return;
   }
   m_Valid = true;

@@ -33,12 +33,13 @@ vxm_CUtilStr vxm_CEngFontStdModuleCover::GetBuildIdent()
 vxm_CUtilPtr<vxm_CCompSuppl> vxm_CEngFontStdModuleCover::CreateSuppl(vxm_CUtilMsgHandler* MsgHandler,
                                                                     const vxm_CUtilStr& Info, const vxm_CUtilStr&)
 {
-  vxm_CUtilMsg msg;
-  msg.Key = "src/mod/font/mod_font.credits";
-  msg.Text = "The font module is based on FreeType (https://freetype.org). Thanks to the FreeType team for this cool "
-             "piece of software. ";
-  msg.AddInfo(Info);
-  vxm_UtilMsgReportNote(MsgHandler, msg);
+  vxm_UtilMsgReportNote(
+      MsgHandler,
+      vxm_CUtilMsg(
+          "src/mod/font/mod_font.credits",
+          "The font module is based on FreeType (https://freetype.org). Thanks to the FreeType team for this cool "
+          "piece of software. ",
+          {Info}));
   return vxm_CUtilPtr<vxm_CCompSuppl>(VXM_NEW(kSrc) vxm_CEngFontStdCompSuppl());
 }
 

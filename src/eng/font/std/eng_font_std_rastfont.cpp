@@ -104,26 +104,19 @@ void vxm_CEngFontStdRastFont::Load()
   if (Param.Name.GetLen() > 0 && Param.Name[0] == '@') {
     const vxm_CUtilStr fileName = Param.Name.GetTail(1);
     if (!IsPlainFileName(fileName)) {
-      vxm_CUtilMsg msg;
-      msg.Key = "mod/font/lib_font_fontmgr.font_file_name";
-      msg.Text = "Font file name \"[1]\" does not name a file inside the fonts folder. ";
-      msg.AddInfo(Info);
-      msg.AddInfo(Param.Name);
-      vxm_UtilMsgReportError(MsgHandler, msg);
+      vxm_UtilMsgReportError(MsgHandler,
+                             vxm_CUtilMsg("mod/font/lib_font_fontmgr.font_file_name",
+                                          "Font file name \"[1]\" does not name a file inside the fonts folder. ",
+                                          {Info, Param.Name}));
       return;
     }
     const vxm_CUtilStr path = FontDir + fileName;
     stream = VXM_NEW(kSrc) vxm_CUtilCachedFile(MsgHandler, Info, "", path, 10, -1);
     if (!stream)
       return;
-    vxm_CUtilMsg msg;
-    msg.Key = "mod/font/lib_font_fontmgr.loading_font_file";
-    msg.Text = "Loading font \"[1]\" size [2] from file \"[3]\".";
-    msg.AddInfo(Info);
-    msg.AddInfo(Param.Name);
-    msg.AddInfo(sizeStr);
-    msg.AddInfo(path);
-    vxm_UtilMsgReportNote(MsgHandler, msg);
+    vxm_UtilMsgReportNote(MsgHandler, vxm_CUtilMsg("mod/font/lib_font_fontmgr.loading_font_file",
+                                                   "Loading font \"[1]\" size [2] from file \"[3]\".",
+                                                   {Info, Param.Name, sizeStr, path}));
   } else {
     // Without a resource manager the resource yields no stream.
     if (!ResMgr)
@@ -133,24 +126,17 @@ void vxm_CEngFontStdRastFont::Load()
     ResMgr->GetResStream(Info, Param.Name, 1, 1, resInfo, stream, final, &ReloadRecip);
     if (!stream)
       return;
-    vxm_CUtilMsg msg;
-    msg.Key = "mod/font/lib_font_fontmgr.loading_font_res";
-    msg.Text = "Loaded font \"[1]\" size [2] from the resources.";
-    msg.AddInfo(Info);
-    msg.AddInfo(Param.Name);
-    msg.AddInfo(sizeStr);
-    vxm_UtilMsgReportNote(MsgHandler, msg);
+    vxm_UtilMsgReportNote(MsgHandler, vxm_CUtilMsg("mod/font/lib_font_fontmgr.loading_font_res",
+                                                   "Loaded font \"[1]\" size [2] from the resources.",
+                                                   {Info, Param.Name, sizeStr}));
   }
 
   const std::int64_t size = stream->GetSize();
   FileSize = static_cast<int>(static_cast<std::uint32_t>(size));
   if (static_cast<std::int64_t>(FileSize) != size) {
     FileSize = 0;
-    vxm_CUtilMsg msg;
-    msg.Key = "mod/font/lib_font_font.font_file_size";
-    msg.Text = "Font file size too large.";
-    msg.AddInfo(Info);
-    vxm_UtilMsgThrow(static_cast<vxm_CUtilMsgHandler*>(MsgHandler), msg);
+    vxm_UtilMsgThrow(static_cast<vxm_CUtilMsgHandler*>(MsgHandler),
+                     vxm_CUtilMsg("mod/font/lib_font_font.font_file_size", "Font file size too large.", {Info}));
   }
   if (!stream->IsValid())
     return;
@@ -228,14 +214,9 @@ void vxm_CEngFontStdRastFont::PrepareText(const vxm_CUtilStr& Text)
 
 void vxm_CEngFontStdRastFont::ReportFtError(int Err, const char* Context)
 {
-  vxm_CUtilMsg msg;
-  msg.Key = "mod/font/lib_font_font.freetype_error";
-  msg.Text = "Font \"[1]\". Context [2]. Error: [#3]";
-  msg.AddInfo(Info);
-  msg.AddInfo(Param.Name);
-  msg.AddInfo(Context);
-  msg.AddInfo(vxm_EngFontStdFreeTypeErrorStr(Err));
-  vxm_UtilMsgReportError(MsgHandler, msg);
+  vxm_UtilMsgReportError(MsgHandler,
+                         vxm_CUtilMsg("mod/font/lib_font_font.freetype_error", "Font \"[1]\". Context [2]. Error: [#3]",
+                                      {Info, Param.Name, Context, vxm_EngFontStdFreeTypeErrorStr(Err)}));
 }
 
 bool vxm_CEngFontStdRastFont::CheckFtError(int Err, const char* Context)

@@ -57,24 +57,19 @@ vxm_CEngFontStdRastParam vxm_CEngFontStdRastParam::CalcParamOfStr(vxm_CUtilMsgHa
   int h = Desc.SearchCharRev('#', -1);
   int c = h < 0 ? -1 : Desc.SearchChar(',', h + 1);
   if (h < 0 || c < 0) {
-    vxm_CUtilMsg msg;
-    msg.Key = "eng/tex/font/eng_font_std_fontrast.paramstr_format";
-    msg.Text = "Font identifier \"[1]\" does not have the format 'resource#size,options'. ";
-    msg.AddInfo(Info);
-    msg.AddInfo(Desc);
-    vxm_UtilMsgReportError(MsgHandler, msg);
+    vxm_UtilMsgReportError(MsgHandler,
+                           vxm_CUtilMsg("eng/tex/font/eng_font_std_fontrast.paramstr_format",
+                                        "Font identifier \"[1]\" does not have the format 'resource#size,options'. ",
+                                        {Info, Desc}));
     return param;
   }
   vxm_CUtilStr sizeStr = Desc.GetSub(h + 1, c - h - 1);
   int size = 0;
   if (!vxm_CUtilStrUtil::ParseInt(size, sizeStr)) {
-    vxm_CUtilMsg msg;
-    msg.Key = "eng/tex/font/eng_font_std_fontrast.paramstr_size";
-    msg.Text = "Syntax error in size specification \"[2]\" of font identifier \"[1]\". ";
-    msg.AddInfo(Info);
-    msg.AddInfo(Desc);
-    msg.AddInfo(sizeStr);
-    vxm_UtilMsgReportError(MsgHandler, msg);
+    vxm_UtilMsgReportError(MsgHandler,
+                           vxm_CUtilMsg("eng/tex/font/eng_font_std_fontrast.paramstr_size",
+                                        "Syntax error in size specification \"[2]\" of font identifier \"[1]\". ",
+                                        {Info, Desc, sizeStr}));
     return param;
   }
   param.Name = Desc.GetSub(0, h);

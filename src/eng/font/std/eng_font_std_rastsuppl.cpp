@@ -52,12 +52,9 @@ void vxm_CEngFontStdRastFontSuppl::InitFreeType()
   const int err = FreeTypeLib->Init();
   if (err != 0) {
     FreeTypeLib.Reset();
-    vxm_CUtilMsg msg;
-    msg.Key = "mod/font/lib_font_fontmgr.init";
-    msg.Text = "Initialization of FreeType library failed: [#1]";
-    msg.AddInfo("");
-    msg.AddInfo(vxm_EngFontStdFreeTypeErrorStr(err));
-    vxm_UtilMsgReportError(MsgHandler, msg);
+    vxm_UtilMsgReportError(MsgHandler, vxm_CUtilMsg("mod/font/lib_font_fontmgr.init",
+                                                    "Initialization of FreeType library failed: [#1]",
+                                                    {"", vxm_EngFontStdFreeTypeErrorStr(err)}));
   }
 }
 

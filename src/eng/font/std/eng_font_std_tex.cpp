@@ -125,12 +125,8 @@ void vxm_CEngFontStdTex::DrawText(const vxm_CUtilStr& CallInfo, vxm_CEngFont* Fo
   }
   vxm_CUtilVec2f alignDelta(0.0f, 0.0f);
   if (!CalcAlignOfStr(alignDelta, Align)) {
-    vxm_CUtilMsg msg;
-    msg.Key = "eng/tex/font/eng_font_std_tex.align_syntax";
-    msg.Text = "Illegal alignment specification \"[1]\". ";
-    msg.AddInfo(CallInfo);
-    msg.AddInfo(Align);
-    vxm_UtilMsgReportError(MsgHandler, msg);
+    vxm_UtilMsgReportError(MsgHandler, vxm_CUtilMsg("eng/tex/font/eng_font_std_tex.align_syntax",
+                                                    "Illegal alignment specification \"[1]\". ", {CallInfo, Align}));
   }
   vxm_CUtilVec2f pos(X, Y);
   // The advance is measured only when it moves the pen: it asks the font for every glyph of the text.
