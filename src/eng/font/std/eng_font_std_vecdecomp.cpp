@@ -43,34 +43,50 @@ int StepCntOfTurning(float Turning, float SubdivPerRad)
   return cnt < 1 ? 1 : cnt;
 }
 
-// Appends the StepCnt + 1 vertices and StepCnt edges of a segment from the pen to To whose control
-// polygon has the legs Legs (one leg for a line). PointAt(t, u) and TangentAt(t, u), u = 1 - t, give the
-// position and the direction of travel at t; the ends take the pen and To exactly. A segment all of
-// whose legs have length 0 ends where it starts and appends nothing.
-template <class PointAtFn, class TangentAtFn>
-void FlattenSegment(vxm_CEngFontStdVecDecomp& D, const vxm_CUtilVec2f* Legs, int LegCnt, const vxm_CUtilVec2f& To,
-                    int StepCnt, PointAtFn PointAt, TangentAtFn TangentAt)
+// The de Casteljau construction at t (u = 1 - t) over Cnt points, at most 4: each level replaces
+// every two neighbours a, b by a * u + b * t. Over the control points it gives the curve's point,
+// over the legs its direction of travel (the derivative, up to a factor).
+vxm_CUtilVec2f DeCasteljau(const vxm_CUtilVec2f* Pts, int Cnt, float T, float U)
 {
+  vxm_CUtilVec2f p[4];
+  for (int k = 0; k < Cnt; ++k)
+    p[k] = Pts[k];
+  for (int level = Cnt - 1; level > 0; --level)
+    for (int k = 0; k < level; ++k)
+      p[k] = p[k] * U + p[k + 1] * T;
+  return p[0];
+}
+
+// Appends the flattened Bezier segment over Ctrl[0] (the pen) .. Ctrl[Cnt - 1] (its end), Cnt from 2 (a
+// line) to 4 (a cubic): m + 1 vertices and m edges for m steps by its turning. A line's one leg does not
+// turn, so it always takes one step. The ends take the pen and the end point exactly. A segment all of
+// whose legs have length 0 ends where it starts and appends nothing.
+void FlattenSegment(vxm_CEngFontStdVecDecomp& D, const vxm_CUtilVec2f* Ctrl, int Cnt)
+{
+  vxm_CUtilVec2f legs[3];
+  const int legCnt = Cnt - 1;
   int firstLeg = -1, lastLeg = -1;
-  for (int k = 0; k < LegCnt; ++k)
-    if (!IsZero(Legs[k])) {
+  for (int k = 0; k < legCnt; ++k) {
+    legs[k] = Ctrl[k + 1] - Ctrl[k];
+    if (!IsZero(legs[k])) {
       if (firstLeg < 0)
         firstLeg = k;
       lastLeg = k;
     }
+  }
   if (firstLeg < 0)
     return;
-  const vxm_CUtilVec2f from = D.CurPoint;
-  for (int s = 0; s <= StepCnt; ++s) {
+  const int stepCnt = StepCntOfTurning(TurningOfLegs(legs, legCnt), D.SubdivPerRad);
+  for (int s = 0; s <= stepCnt; ++s) {
     // The exact quotient of the two integers, rounded once to float.
-    const float t = static_cast<float>(static_cast<double>(s) / static_cast<double>(StepCnt));
+    const float t = static_cast<float>(static_cast<double>(s) / static_cast<double>(stepCnt));
     const float u = 1.0f - t;
-    const vxm_CUtilVec2f point = s == 0 ? from : s == StepCnt ? To : PointAt(t, u);
-    vxm_CUtilVec2f tangent = TangentAt(t, u);
+    const vxm_CUtilVec2f point = s == 0 ? Ctrl[0] : s == stepCnt ? Ctrl[Cnt - 1] : DeCasteljau(Ctrl, Cnt, t, u);
+    vxm_CUtilVec2f tangent = DeCasteljau(legs, legCnt, t, u);
     // Where a control point sits on the end point the tangent vanishes there; the curve leaves (or
     // arrives) along the nearest leg that has a length.
-    if (IsZero(tangent) && (s == 0 || s == StepCnt))
-      tangent = Legs[s == 0 ? firstLeg : lastLeg];
+    if (IsZero(tangent) && (s == 0 || s == stepCnt))
+      tangent = legs[s == 0 ? firstLeg : lastLeg];
     const vxm_CUtilVec2f step = point - D.CurPoint;
     const float coord = D.CurCoord + step.GetLen();
     D.CurPoint = point;
@@ -81,69 +97,42 @@ void FlattenSegment(vxm_CEngFontStdVecDecomp& D, const vxm_CUtilVec2f* Legs, int
     D.CoordArray.InsertBack(D.MemPool, coord);
     // Inner vertices end one edge and start the next.
     D.IdxArray.InsertBack(D.MemPool, i);
-    if (s > 0 && s < StepCnt)
+    if (s > 0 && s < stepCnt)
       D.IdxArray.InsertBack(D.MemPool, i);
   }
 }
+
+vxm_CEngFontStdVecDecomp& DecompOf(void* User) { return *static_cast<vxm_CEngFontStdVecDecomp*>(User); }
 } // namespace
 
 int vxm_EngFontStdOutlineMoveTo(const FT_Vector* To, void* User)
 {
   // The arc length runs on across contours: a move adds none.
-  static_cast<vxm_CEngFontStdVecDecomp*>(User)->CurPoint = PointOf(To);
+  DecompOf(User).CurPoint = PointOf(To);
   return 0;
 }
 
 int vxm_EngFontStdOutlineLineTo(const FT_Vector* To, void* User)
 {
-  vxm_CEngFontStdVecDecomp& d = *static_cast<vxm_CEngFontStdVecDecomp*>(User);
-  const vxm_CUtilVec2f to = PointOf(To);
-  const vxm_CUtilVec2f delta = to - d.CurPoint;
-  // One step: the pen and To, both with the normal of the edge.
-  FlattenSegment(d, &delta, 1, to, 1, [](float, float) { return vxm_CUtilVec2f(0.0f); },
-                 [&](float, float) { return delta; });
+  vxm_CEngFontStdVecDecomp& d = DecompOf(User);
+  const vxm_CUtilVec2f ctrl[2] = {d.CurPoint, PointOf(To)};
+  FlattenSegment(d, ctrl, 2);
   return 0;
 }
 
 int vxm_EngFontStdOutlineConicTo(const FT_Vector* Control, const FT_Vector* To, void* User)
 {
-  vxm_CEngFontStdVecDecomp& d = *static_cast<vxm_CEngFontStdVecDecomp*>(User);
-  const vxm_CUtilVec2f from = d.CurPoint, ctrl = PointOf(Control), to = PointOf(To);
-  const vxm_CUtilVec2f legs[2] = {ctrl - from, to - ctrl}; // FromCtrl, CtrlTo
-  const int stepCnt = StepCntOfTurning(TurningOfLegs(legs, 2), d.SubdivPerRad);
-  // de Casteljau: every interpolation is the first term times u plus the second times t.
-  FlattenSegment(
-      d, legs, 2, to, stepCnt,
-      [&](float t, float u) {
-        const vxm_CUtilVec2f a = from * u + ctrl * t;
-        const vxm_CUtilVec2f b = ctrl * u + to * t;
-        return a * u + b * t;
-      },
-      [&](float t, float u) { return legs[0] * u + legs[1] * t; });
+  vxm_CEngFontStdVecDecomp& d = DecompOf(User);
+  const vxm_CUtilVec2f ctrl[3] = {d.CurPoint, PointOf(Control), PointOf(To)};
+  FlattenSegment(d, ctrl, 3);
   return 0;
 }
 
 int vxm_EngFontStdOutlineCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To,
                                  void* User)
 {
-  vxm_CEngFontStdVecDecomp& d = *static_cast<vxm_CEngFontStdVecDecomp*>(User);
-  const vxm_CUtilVec2f from = d.CurPoint, ctrl1 = PointOf(Control1), ctrl2 = PointOf(Control2), to = PointOf(To);
-  const vxm_CUtilVec2f legs[3] = {ctrl1 - from, ctrl2 - ctrl1, to - ctrl2}; // FromCtrl1, Ctrl1Ctrl2, Ctrl2To
-  const int stepCnt = StepCntOfTurning(TurningOfLegs(legs, 3), d.SubdivPerRad);
-  FlattenSegment(
-      d, legs, 3, to, stepCnt,
-      [&](float t, float u) {
-        const vxm_CUtilVec2f pu = from * u + ctrl1 * t;
-        const vxm_CUtilVec2f pv = ctrl1 * u + ctrl2 * t;
-        const vxm_CUtilVec2f pw = ctrl2 * u + to * t;
-        const vxm_CUtilVec2f a = pu * u + pv * t;
-        const vxm_CUtilVec2f b = pv * u + pw * t;
-        return a * u + b * t;
-      },
-      [&](float t, float u) {
-        const vxm_CUtilVec2f a = legs[0] * u + legs[1] * t;
-        const vxm_CUtilVec2f b = legs[1] * u + legs[2] * t;
-        return a * u + b * t;
-      });
+  vxm_CEngFontStdVecDecomp& d = DecompOf(User);
+  const vxm_CUtilVec2f ctrl[4] = {d.CurPoint, PointOf(Control1), PointOf(Control2), PointOf(To)};
+  FlattenSegment(d, ctrl, 4);
   return 0;
 }
