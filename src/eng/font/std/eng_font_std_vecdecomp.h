@@ -28,6 +28,8 @@ float vxm_EngFontStdVecFtPosToFloat(FT_Pos V);
 // pen itself) appends nothing, a control leg of length 0 is left out of the turning, and at a curve end
 // where the tangent vanishes the normal follows the nearest leg that has a length. Only a curve that
 // reverses exactly at one of its steps (a cusp) gets a NaN normal there.
+// Intermediate values are floats throughout: every product and sum is rounded to float as written
+// (first term times u plus second times t), lengths and normalisations as vxm_CUtilVec2f takes them.
 // The four arrays grow from MemPool and give nothing back: their blocks stay in the pool until the
 // caller's pool frame ends, and the context must not be used after that.
 class vxm_CEngFontStdVecDecomp {
@@ -54,7 +56,9 @@ public:
 int vxm_EngFontStdOutlineMoveTo(const FT_Vector* To, void* User);
 // A straight edge from the pen to To: two vertices with the edge's normal, one edge.
 int vxm_EngFontStdOutlineLineTo(const FT_Vector* To, void* User);
-// A quadratic arc from the pen over Control to To, cut into steps by its turning times SubdivPerRad.
+// A quadratic arc from the pen over Control to To, cut into m steps of equal parameter: m is its turning
+// in radians, measured on the directions of its control polygon, times SubdivPerRad, rounded half up and
+// at least 1 (a NaN product or one beyond the int range gives 1).
 int vxm_EngFontStdOutlineConicTo(const FT_Vector* Control, const FT_Vector* To, void* User);
 // A cubic arc from the pen over Control1 and Control2 to To, cut into steps likewise.
 int vxm_EngFontStdOutlineCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To,
