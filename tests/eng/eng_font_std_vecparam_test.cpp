@@ -28,7 +28,7 @@ TEST(VecParam, IdentifiersSplitAtTheLastHashAndTheTwoCommasAfterIt)
   struct Case {
     const char* Desc;
     const char* Key;  // the one message expected, or null
-    const char* Part; // info [2] of a size or subdivision message
+    const char* Bad;  // info [2] of a size or subdivision message
     const char* Name;
     int Size, Opt;
     float Subdiv;
@@ -75,11 +75,11 @@ TEST(VecParam, IdentifiersSplitAtTheLastHashAndTheTwoCommasAfterIt)
     EXPECT_EQ(rec->Get(0).Level, 2);
     EXPECT_STREQ(m.Key.GetChars(), c.Key);
     EXPECT_STREQ(m.Text.GetChars(), TextOfKey(c.Key));
-    ASSERT_EQ(m.GetInfoCnt(), c.Part ? 3 : 2);
+    ASSERT_EQ(m.GetInfoCnt(), c.Bad ? 3 : 2);
     EXPECT_STREQ(m.GetInfo(0).GetChars(), "ctx");
     EXPECT_STREQ(m.GetInfo(1).GetChars(), c.Desc);
-    if (c.Part) {
-      EXPECT_STREQ(m.GetInfo(2).GetChars(), c.Part);
+    if (c.Bad) {
+      EXPECT_STREQ(m.GetInfo(2).GetChars(), c.Bad);
     }
   }
 }

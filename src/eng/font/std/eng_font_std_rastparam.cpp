@@ -50,15 +50,15 @@ bool vxm_EngFontStdParamSplit(const vxm_CUtilStr& Desc, int CommaCnt, int* Pos)
 }
 
 void vxm_EngFontStdParamReportError(vxm_CUtilMsgHandler* MsgHandler, const char* Key, const char* Text,
-                                    const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc, const vxm_CUtilStr* Part)
+                                    const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc, const vxm_CUtilStr* BadText)
 {
   vxm_CUtilMsg msg;
   msg.Key = Key;
   msg.Text = Text;
   msg.AddInfo(Info);
   msg.AddInfo(Desc);
-  if (Part)
-    msg.AddInfo(*Part);
+  if (BadText)
+    msg.AddInfo(*BadText);
   vxm_UtilMsgReportError(MsgHandler, msg);
 }
 

@@ -55,8 +55,8 @@ int vxm_EngFontStdParamOptOfStr(const vxm_CUtilStr& OptStr, int Letters);
 // the one before (Pos[1] .. Pos[CommaCnt]); false when the '#' or one of the commas is missing.
 bool vxm_EngFontStdParamSplit(const vxm_CUtilStr& Desc, int CommaCnt, int* Pos);
 // Reports a malformed identifier at the error level (thrown as vxm_CUtilMsg without a handler): Key
-// and Text, with the infos Info (context), Desc and, when Part is not null, the offending part of Desc.
+// and Text, with the infos Info (context), Desc and, when BadText is not null, the offending piece of Desc.
 void vxm_EngFontStdParamReportError(vxm_CUtilMsgHandler* MsgHandler, const char* Key, const char* Text,
-                                    const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc, const vxm_CUtilStr* Part);
+                                    const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc, const vxm_CUtilStr* BadText);
 // The text of the size message, the same in raster and vector identifiers: "[1]" the identifier, "[2]" the size.
 extern const char vxm_EngFontStdParamSizeText[];
