@@ -1,0 +1,138 @@
+#include "eng/font/std/eng_font_std_vecdecomp.h"
+
+#include "util/base/util_intoffloat.h"
+
+float vxm_EngFontStdVecFtPosToFloat(FT_Pos V) { return static_cast<float>(V) / 64.0f; }
+
+namespace {
+bool IsZero(const vxm_CUtilVec2f& V) { return V.x == 0.0f && V.y == 0.0f; }
+
+vxm_CUtilVec2f PointOf(const FT_Vector* P)
+{
+  return vxm_CUtilVec2f(vxm_EngFontStdVecFtPosToFloat(P->x), vxm_EngFontStdVecFtPosToFloat(P->y));
+}
+
+// The unit normal of a direction of travel: a quarter turn counter-clockwise, to the left.
+vxm_CUtilVec2f NormalOf(const vxm_CUtilVec2f& Dir) { return Dir.GetPerp().GetNormalized(); }
+
+// The turning of a control polygon given by its legs, in radians: the distances between the unit
+// directions of consecutive legs, summed in order (|d1 - d2| = 2 sin(a / 2) stands for the angle a).
+// A leg of length 0 has no direction and is left out, so the polygon turns as if its two neighbours met.
+float TurningOfLegs(const vxm_CUtilVec2f* Legs, int LegCnt)
+{
+  float turning = 0.0f;
+  bool havePrev = false;
+  vxm_CUtilVec2f prev;
+  for (int k = 0; k < LegCnt; ++k) {
+    if (IsZero(Legs[k]))
+      continue;
+    const vxm_CUtilVec2f dir = Legs[k].GetNormalized();
+    if (havePrev)
+      turning = turning + (prev - dir).GetLen();
+    prev = dir;
+    havePrev = true;
+  }
+  return turning;
+}
+
+// Steps of a curve: the turning times the steps per radian, rounded half up, at least 1. A NaN product
+// or one beyond the int range converts to INT_MIN and so gives 1 as well.
+int StepCntOfTurning(float Turning, float SubdivPerRad)
+{
+  const int cnt = vxm_UtilIntOfFloatRound(Turning * SubdivPerRad);
+  return cnt < 1 ? 1 : cnt;
+}
+
+// The de Casteljau construction at t (u = 1 - t) over Cnt points, at most 4: each level replaces
+// every two neighbours a, b by a * u + b * t. Over the control points it gives the curve's point,
+// over the legs its direction of travel (the derivative, up to a factor).
+vxm_CUtilVec2f DeCasteljau(const vxm_CUtilVec2f* Pts, int Cnt, float T, float U)
+{
+  vxm_CUtilVec2f p[4];
+  for (int k = 0; k < Cnt; ++k)
+    p[k] = Pts[k];
+  for (int level = Cnt - 1; level > 0; --level)
+    for (int k = 0; k < level; ++k)
+      p[k] = p[k] * U + p[k + 1] * T;
+  return p[0];
+}
+
+// Appends the flattened Bezier segment over Ctrl[0] (the pen) .. Ctrl[Cnt - 1] (its end), Cnt from 2 (a
+// line) to 4 (a cubic): m + 1 vertices and m edges for m steps by its turning. A line's one leg does not
+// turn, so it always takes one step. The ends take the pen and the end point exactly. A segment all of
+// whose legs have length 0 ends where it starts and appends nothing.
+void FlattenSegment(vxm_CEngFontStdVecDecomp& D, const vxm_CUtilVec2f* Ctrl, int Cnt)
+{
+  vxm_CUtilVec2f legs[3];
+  const int legCnt = Cnt - 1;
+  int firstLeg = -1, lastLeg = -1;
+  for (int k = 0; k < legCnt; ++k) {
+    legs[k] = Ctrl[k + 1] - Ctrl[k];
+    if (!IsZero(legs[k])) {
+      if (firstLeg < 0)
+        firstLeg = k;
+      lastLeg = k;
+    }
+  }
+  if (firstLeg < 0)
+    return;
+  const int stepCnt = StepCntOfTurning(TurningOfLegs(legs, legCnt), D.SubdivPerRad);
+  for (int s = 0; s <= stepCnt; ++s) {
+    // The exact quotient of the two integers, rounded once to float.
+    const float t = static_cast<float>(static_cast<double>(s) / static_cast<double>(stepCnt));
+    const float u = 1.0f - t;
+    const vxm_CUtilVec2f point = s == 0 ? Ctrl[0] : s == stepCnt ? Ctrl[Cnt - 1] : DeCasteljau(Ctrl, Cnt, t, u);
+    vxm_CUtilVec2f tangent = DeCasteljau(legs, legCnt, t, u);
+    // Where a control point sits on the end point the tangent vanishes there; the curve leaves (or
+    // arrives) along the nearest leg that has a length.
+    if (IsZero(tangent) && (s == 0 || s == stepCnt))
+      tangent = legs[s == 0 ? firstLeg : lastLeg];
+    const vxm_CUtilVec2f step = point - D.CurPoint;
+    const float coord = D.CurCoord + step.GetLen();
+    D.CurPoint = point;
+    D.CurCoord = coord;
+    const unsigned int i = static_cast<unsigned int>(D.PointArray.GetCntInt());
+    D.PointArray.InsertBack(D.MemPool, point);
+    D.NormalArray.InsertBack(D.MemPool, NormalOf(tangent));
+    D.CoordArray.InsertBack(D.MemPool, coord);
+    // Inner vertices end one edge and start the next.
+    D.IdxArray.InsertBack(D.MemPool, i);
+    if (s > 0 && s < stepCnt)
+      D.IdxArray.InsertBack(D.MemPool, i);
+  }
+}
+
+vxm_CEngFontStdVecDecomp& DecompOf(void* User) { return *static_cast<vxm_CEngFontStdVecDecomp*>(User); }
+} // namespace
+
+int vxm_EngFontStdOutlineMoveTo(const FT_Vector* To, void* User)
+{
+  // The arc length runs on across contours: a move adds none.
+  DecompOf(User).CurPoint = PointOf(To);
+  return 0;
+}
+
+int vxm_EngFontStdOutlineLineTo(const FT_Vector* To, void* User)
+{
+  vxm_CEngFontStdVecDecomp& d = DecompOf(User);
+  const vxm_CUtilVec2f ctrl[2] = {d.CurPoint, PointOf(To)};
+  FlattenSegment(d, ctrl, 2);
+  return 0;
+}
+
+int vxm_EngFontStdOutlineConicTo(const FT_Vector* Control, const FT_Vector* To, void* User)
+{
+  vxm_CEngFontStdVecDecomp& d = DecompOf(User);
+  const vxm_CUtilVec2f ctrl[3] = {d.CurPoint, PointOf(Control), PointOf(To)};
+  FlattenSegment(d, ctrl, 3);
+  return 0;
+}
+
+int vxm_EngFontStdOutlineCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To,
+                                 void* User)
+{
+  vxm_CEngFontStdVecDecomp& d = DecompOf(User);
+  const vxm_CUtilVec2f ctrl[4] = {d.CurPoint, PointOf(Control1), PointOf(Control2), PointOf(To)};
+  FlattenSegment(d, ctrl, 4);
+  return 0;
+}
