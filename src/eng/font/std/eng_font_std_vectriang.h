@@ -20,7 +20,7 @@ class vxm_CEngFontStdTriangVert;
 // both components are exactly equal (+0 equals -0, a NaN component equals nothing).
 class vxm_CEngFontStdTriangKey {
 public:
-  vxm_CEngFontStdTriangKey() {}                                                     // position left unset
+  vxm_CEngFontStdTriangKey() {}                                                    // position left unset
   explicit vxm_CEngFontStdTriangKey(const vxm_CUtilVec2f& NewPos) : Pos(NewPos) {} // the key of NewPos
   // Copy and assignment copy the position.
 
@@ -46,12 +46,12 @@ public:
   vxm_CEngFontStdTriangVert(const vxm_CEngFontStdTriangVert&) = delete;
   vxm_CEngFontStdTriangVert& operator=(const vxm_CEngFontStdTriangVert&) = delete;
 
-  int Idx;                          // index into the caller's point array; the triangles report it
-  vxm_CUtilVec2f Pos;               // position, glyph units, y up
-  vxm_CEngFontStdTriangVert* Prev;  // previous vertex of its loop; null until linked
-  vxm_CEngFontStdTriangVert* Next;  // next vertex of its loop; null until linked
-  SortTree::Node SortNode;          // node in the SortTree: key Pos, data this vertex
-  EarTree::Node EarNode;            // node in the EarTree: key the ear priority, data this vertex
+  int Idx;                         // index into the caller's point array; the triangles report it
+  vxm_CUtilVec2f Pos;              // position, glyph units, y up
+  vxm_CEngFontStdTriangVert* Prev; // previous vertex of its loop; null until linked
+  vxm_CEngFontStdTriangVert* Next; // next vertex of its loop; null until linked
+  SortTree::Node SortNode;         // node in the SortTree: key Pos, data this vertex
+  EarTree::Node EarNode;           // node in the EarTree: key the ear priority, data this vertex
 };
 
 // The vertex at exactly Pos in Tree, or a new one (Idx, Pos) placed in MemPool (not null) and linked before the
