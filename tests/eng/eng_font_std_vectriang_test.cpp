@@ -353,43 +353,53 @@ TEST(VecTriangVert, KeysOrderByXThenYAndAreEqualOnlyWhenExactlyEqual)
   EXPECT_TRUE(copy == K(vxm_CUtilVec2f(5, 6)));
 }
 
-TEST(VecTriangVert, GetVertJoinsExactlyEqualPositionsAndKeepsTheFirstIndex)
+namespace {
+// The vertices of a tree in its order.
+template <class Tree> std::vector<TVert*> OrderOf(const Tree& T)
 {
-  vxm_CUtilMemPool pool;
-  vxm_CUtilMemPoolFrm frm(&pool);
-  TVert::SortTree tree;
-  TVert* a = vxm_EngFontStdTriangGetVert(&pool, tree, 0, vxm_CUtilVec2f(2, 1));
-  TVert* b = vxm_EngFontStdTriangGetVert(&pool, tree, 1, vxm_CUtilVec2f(0, 3));
-  TVert* c = vxm_EngFontStdTriangGetVert(&pool, tree, 2, vxm_CUtilVec2f(0.0f, 0.0f));
-  EXPECT_EQ(vxm_EngFontStdTriangGetVert(&pool, tree, 3, vxm_CUtilVec2f(2, 1)), a);
-  EXPECT_EQ(vxm_EngFontStdTriangGetVert(&pool, tree, 4, vxm_CUtilVec2f(-0.0f, -0.0f)), c);
-  TVert* d = vxm_EngFontStdTriangGetVert(&pool, tree, 5, vxm_CUtilVec2f(2, std::nextafter(1.0f, 2.0f)));
-  EXPECT_EQ(a->Idx, 0);
-  EXPECT_EQ(c->Idx, 2);
-  std::vector<TVert*> order;
-  for (TVert::SortTree::Node* n = tree.GetFirst(); n; n = n->GetNext())
-    order.push_back(n->Payload.Data);
-  EXPECT_EQ(order, (std::vector<TVert*>{c, b, a, d}));
+  std::vector<TVert*> r;
+  for (typename Tree::Node* n = T.GetFirst(); n; n = n->GetNext())
+    r.push_back(n->Payload.Data);
+  return r;
 }
 
-TEST(VecTriangVert, NewVertGoesBeforeTheVerticesAlreadyAtItsPosition)
+// A sort tree whose vertices come from a pool frame that outlives it.
+class VecTriangSortTree : public testing::Test {
+protected:
+  TVert* Get(int Idx, float X, float Y) { return vxm_EngFontStdTriangGetVert(&Pool, Tree, Idx, vxm_CUtilVec2f(X, Y)); }
+  TVert* New(int Idx, float X, float Y) { return vxm_EngFontStdTriangNewVert(&Pool, Tree, Idx, vxm_CUtilVec2f(X, Y)); }
+
+  vxm_CUtilMemPool Pool;
+  vxm_CUtilMemPoolFrm Frm{&Pool};
+  TVert::SortTree Tree;
+};
+} // namespace
+
+TEST_F(VecTriangSortTree, GetVertJoinsExactlyEqualPositionsAndKeepsTheFirstIndex)
 {
-  vxm_CUtilMemPool pool;
-  vxm_CUtilMemPoolFrm frm(&pool);
-  TVert::SortTree tree;
-  TVert* a = vxm_EngFontStdTriangGetVert(&pool, tree, 0, vxm_CUtilVec2f(1, 1));
-  TVert* b = vxm_EngFontStdTriangGetVert(&pool, tree, 1, vxm_CUtilVec2f(2, 0));
-  TVert* a2 = vxm_EngFontStdTriangNewVert(&pool, tree, 0, vxm_CUtilVec2f(1, 1));
-  TVert* a3 = vxm_EngFontStdTriangNewVert(&pool, tree, 9, vxm_CUtilVec2f(1, 1));
-  TVert* c = vxm_EngFontStdTriangNewVert(&pool, tree, 2, vxm_CUtilVec2f(3, 0));
+  TVert* a = Get(0, 2, 1);
+  TVert* b = Get(1, 0, 3);
+  TVert* c = Get(2, 0.0f, 0.0f);
+  EXPECT_EQ(Get(3, 2, 1), a);
+  EXPECT_EQ(Get(4, -0.0f, -0.0f), c);
+  TVert* d = Get(5, 2, std::nextafter(1.0f, 2.0f));
+  EXPECT_EQ(a->Idx, 0);
+  EXPECT_EQ(c->Idx, 2);
+  EXPECT_EQ(OrderOf(Tree), (std::vector<TVert*>{c, b, a, d}));
+}
+
+TEST_F(VecTriangSortTree, NewVertGoesBeforeTheVerticesAlreadyAtItsPosition)
+{
+  TVert* a = Get(0, 1, 1);
+  TVert* b = Get(1, 2, 0);
+  TVert* a2 = New(0, 1, 1);
+  TVert* a3 = New(9, 1, 1);
+  TVert* c = New(2, 3, 0);
   EXPECT_NE(a2, a);
   EXPECT_EQ(a3->Idx, 9);
-  std::vector<TVert*> order;
-  for (TVert::SortTree::Node* n = tree.GetFirst(); n; n = n->GetNext())
-    order.push_back(n->Payload.Data);
-  EXPECT_EQ(order, (std::vector<TVert*>{a3, a2, a, b, c}));
+  EXPECT_EQ(OrderOf(Tree), (std::vector<TVert*>{a3, a2, a, b, c}));
   // Finding the position again gives the first vertex there.
-  EXPECT_EQ(vxm_EngFontStdTriangGetVert(&pool, tree, 5, vxm_CUtilVec2f(1, 1)), a3);
+  EXPECT_EQ(Get(5, 1, 1), a3);
 }
 
 // --- Ear priorities -------------------------------------------------------------------------------------------
@@ -421,13 +431,7 @@ struct TCorner {
       : TCorner(TLoop{PrevPos, VertPos, NextPos})
   {
   }
-  std::vector<TVert*> Order() const
-  {
-    std::vector<TVert*> r;
-    for (TVert::EarTree::Node* n = Tree.GetFirst(); n; n = n->GetNext())
-      r.push_back(n->Payload.Data);
-    return r;
-  }
+  std::vector<TVert*> Order() const { return OrderOf(Tree); }
 };
 } // namespace
 
@@ -778,6 +782,9 @@ TEST(VecTriangulate, RejectedOutlinesGiveFalseAndNoTriangle)
   vxm_TestOutline negative = vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1)});
   negative.Indices[7] = 0xFFFFFFFFu; // read as -1
   cases.push_back({"index read as negative", negative});
+  // A NaN position equals nothing, not even itself: the edges at it never join.
+  cases.push_back({"a NaN corner", vxm_TestOutlineOfLoops({{{0, 0}, {1, 0}, {NAN, 1}, {0, 1}}})});
+  cases.push_back({"a contour of one NaN point", vxm_TestOutlineOfLoops({{{NAN, 0}}})});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     ASSERT_GT(c.Outline.IdxCnt(), 0);

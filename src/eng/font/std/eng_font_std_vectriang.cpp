@@ -101,9 +101,9 @@ static TVert* FindInside(const TSortTree& Tree, const TVert* V, const TVert* P, 
   const TEarSides sides(P->Pos, V->Pos, N->Pos);
   TVert* best = nullptr;
   float bestA = 0.0f;
-  // The window ends at the node at maxKey's corner; the null test only matters for positions that the order
-  // cannot rank (NaN), which may leave that corner before the window's start.
-  for (TSortTree::Node* n = vxm_UtilTreeLowerBound(Tree, minKey); n && n->Payload.Key < maxKey; n = n->GetNext()) {
+  // The window ends at the latest at the corner at maxKey. (A NaN position never gets this far: it equals no
+  // other, so its edges stay open chains.)
+  for (TSortTree::Node* n = vxm_UtilTreeLowerBound(Tree, minKey); n->Payload.Key < maxKey; n = n->GetNext()) {
     TVert* w = n->Payload.Data;
     if (w->Pos == V->Pos || w->Pos == P->Pos || w->Pos == N->Pos)
       continue;
