@@ -1,0 +1,82 @@
+// The ear-clipping triangulator of glyph interiors: the sort key vxm_CEngFontStdTriangKey, the vertex record
+// vxm_CEngFontStdTriangVert with its two trees, the vertex and ear helpers and vxm_EngFontStdTriangulate.
+#pragma once
+#include "util/base/util_vec.h"
+#include "util/cont/util_tree.h"
+#include "util/mempool/util_mempool_array.h"
+
+// The triangulator works on closed loops with the filled area on the left, y up: outer loops counter-clockwise,
+// holes clockwise (a TrueType outline reversed). It repeatedly takes the sharpest convex corner and either cuts
+// it off or, when other vertices lie in its triangle, cuts along a diagonal to the one farthest from the
+// triangle's base; a diagonal splits a loop or joins a hole to the loop around it. There is no tolerance:
+// positions are joined only when exactly equal and every test compares exact float values.
+// Left to us, the end of the clipping phase: only a diagonal adds vertices; n vertices in simple, properly nested
+// loops take fewer than 2n diagonals, so a diagonal beyond the 4n-th ends the phase with false.
+// Left to us, precision: every vector operation is float; the ear priority's root and quotient are double.
+
+class vxm_CEngFontStdTriangVert;
+
+// Key of the SortTree: one position, ordered x first, then y (vxm_CUtilVec2f::Compare < 0), equal only when
+// both components are exactly equal (+0 equals -0, a NaN component equals nothing).
+class vxm_CEngFontStdTriangKey {
+public:
+  vxm_CEngFontStdTriangKey() {}                                                    // position left unset
+  explicit vxm_CEngFontStdTriangKey(const vxm_CUtilVec2f& NewPos) : Pos(NewPos) {} // the key of NewPos
+  // Copy and assignment copy the position.
+
+  bool operator==(const vxm_CEngFontStdTriangKey& B) const { return Pos == B.Pos; }
+  bool operator<(const vxm_CEngFontStdTriangKey& B) const { return Pos.Compare(B.Pos) < 0; }
+
+  vxm_CUtilVec2f Pos; // the vertex position, glyph units, y up
+};
+
+// One vertex of a loop, placed in the caller's memory pool and never destroyed: the pool frame releases it. It
+// sits in both trees at once through its two embedded nodes, so linking it allocates nothing.
+class vxm_CEngFontStdTriangVert {
+public:
+  // Every vertex still part of a loop in position order; a diagonal's copies go before the vertices already at
+  // their position. Owns nothing.
+  typedef vxm_CUtilTree<vxm_CUtilKeyEntry<vxm_CEngFontStdTriangKey, vxm_CEngFontStdTriangVert*>> SortTree;
+  // The candidate ears (convex or straight corners) by priority, the cosine of the corner angle; among equal
+  // priorities the most recently inserted is last. Owns nothing.
+  typedef vxm_CUtilTree<vxm_CUtilKeyEntry<float, vxm_CEngFontStdTriangVert*>> EarTree;
+
+  // A vertex in no loop and no tree: Prev and Next null, sort key NewPos, ear key 0.0, both data this vertex.
+  vxm_CEngFontStdTriangVert(int NewIdx, const vxm_CUtilVec2f& NewPos);
+  vxm_CEngFontStdTriangVert(const vxm_CEngFontStdTriangVert&) = delete;
+  vxm_CEngFontStdTriangVert& operator=(const vxm_CEngFontStdTriangVert&) = delete;
+
+  int Idx;                         // index into the caller's point array; the triangles report it
+  vxm_CUtilVec2f Pos;              // position, glyph units, y up
+  vxm_CEngFontStdTriangVert* Prev; // previous vertex of its loop; null until linked
+  vxm_CEngFontStdTriangVert* Next; // next vertex of its loop; null until linked
+  SortTree::Node SortNode;         // node in the SortTree: key Pos, data this vertex
+  EarTree::Node EarNode;           // node in the EarTree: key the ear priority, data this vertex
+};
+
+// The vertex at exactly Pos in Tree, or a new one (Idx, Pos) placed in MemPool (not null) and linked before the
+// vertices greater than Pos; an existing vertex keeps the index of the first point met there and Idx is dropped.
+vxm_CEngFontStdTriangVert* vxm_EngFontStdTriangGetVert(vxm_CUtilMemPool* MemPool,
+                                                       vxm_CEngFontStdTriangVert::SortTree& Tree, int Idx,
+                                                       const vxm_CUtilVec2f& Pos);
+// Always a new vertex (Idx, Pos) placed in MemPool (not null), linked before every vertex already at Pos.
+vxm_CEngFontStdTriangVert* vxm_EngFontStdTriangNewVert(vxm_CUtilMemPool* MemPool,
+                                                       vxm_CEngFontStdTriangVert::SortTree& Tree, int Idx,
+                                                       const vxm_CUtilVec2f& Pos);
+// Takes Vert (linked both ways) out of Tree and puts it back, after every ear of equal priority, when its corner
+// Prev, Vert, Next turns counter-clockwise or runs straight, or when Prev and Next are one vertex; a NaN turn
+// leaves it out. Priority: the cosine of the corner angle (1 folded back, 0 square, -1 straight; NaN for a
+// neighbour at Vert's own position).
+void vxm_EngFontStdTriangUpdateEar(vxm_CEngFontStdTriangVert::EarTree& Tree, vxm_CEngFontStdTriangVert* Vert);
+
+// Triangulates the interior of the outline given as IdxCnt / 2 edges (Indices[2e] the start, Indices[2e + 1] the
+// end point of edge e, each an index into the PointCnt Points; an odd last entry is ignored). Result is emptied,
+// then receives three indices into Points per triangle, counter-clockwise, its blocks taken from MemPool. The
+// vertex records go into MemPool as well; the caller's pool frame releases all of it. True when every vertex has
+// been used up. False, with Result empty, for an index outside 0 .. PointCnt - 1, two edges leaving or entering
+// one position (touching contours, a contour through a point twice, an edge of length 0 among others) or an open
+// chain; false, with the triangles made so far, when corners remain that never become ears (loops of the wrong
+// orientation) or when the diagonals reach their bound (contours that touch or overlap along an edge).
+// Reports nothing. A valid outline of n corners in k outer loops and h holes gives n + 2h - 2k triangles.
+bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                               const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);

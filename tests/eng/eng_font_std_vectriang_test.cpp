@@ -1,0 +1,868 @@
+// The ear-clipping triangulator: vertex records and ear priorities, the worked cases, fixture polygons and real
+// glyph outlines checked as tilings of their outline, the failure paths and the bound on diagonals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "eng/font/std/eng_font_std_vectriang.h"
+#include "support/test_hooks.h"
+#include "support/vectriang_outline.h"
+#include "vexmora_util/util_mempool.h"
+
+namespace {
+typedef std::vector<vxm_CUtilVec2f> TLoop;
+typedef vxm_CEngFontStdTriangVert TVert;
+constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// What one call gave: the result copied out of the pool before its frame ends.
+struct TRun {
+  bool Ok = false;
+  std::vector<unsigned int> Tris;
+};
+
+TRun Triangulate(vxm_CUtilMemPool* Pool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                 const unsigned int* Indices)
+{
+  vxm_CUtilMemPoolFrm frm(Pool);
+  vxm_CUtilMemPoolArray<unsigned int> result;
+  TRun r;
+  r.Ok = vxm_EngFontStdTriangulate(Pool, PointCnt, Points, IdxCnt, Indices, result);
+  for (int i = 0; i < result.GetCnt(); ++i)
+    r.Tris.push_back(result[i]);
+  return r;
+}
+
+TRun Triangulate(const vxm_TestOutline& O)
+{
+  vxm_CUtilMemPool pool;
+  return Triangulate(&pool, O.PointCnt(), O.Points.data(), O.IdxCnt(), O.Indices.data());
+}
+
+// A position as a map key; the pair's order ranks -0 and +0 as one, as the triangulator joins them.
+typedef std::pair<float, float> TPos;
+TPos PosOf(const vxm_CUtilVec2f& P) { return TPos(P.x, P.y); }
+
+// What an outline is made of, found without the triangulator: positions joined when exactly equal, loops
+// followed edge by edge, outer loops and holes told apart by the sign of their area.
+struct TShape {
+  bool Simple = true; // every position is left by exactly one edge and entered by exactly one
+  int Corners = 0;    // distinct positions
+  int Outer = 0;      // loops of positive area (counter-clockwise)
+  int Holes = 0;      // loops of negative area
+  // The triangle count of a valid outline: every diagonal adds two vertices, every loop of m ends as m - 2.
+  int Expected() const { return Corners + 2 * Holes - 2 * Outer; }
+};
+
+TShape ShapeOf(const vxm_TestOutline& O)
+{
+  TShape s;
+  std::map<TPos, TPos> next;
+  std::map<TPos, int> entered;
+  std::set<TPos> all;
+  for (int e = 0; e + 1 < O.IdxCnt(); e += 2) {
+    const TPos a = PosOf(O.Points[O.Indices[e]]), b = PosOf(O.Points[O.Indices[e + 1]]);
+    if (next.count(a))
+      s.Simple = false;
+    next[a] = b;
+    ++entered[b];
+    all.insert(a);
+    all.insert(b);
+  }
+  for (const TPos& p : all)
+    if (!next.count(p) || entered[p] != 1)
+      s.Simple = false;
+  if (!s.Simple)
+    return s;
+  s.Corners = static_cast<int>(all.size());
+  std::set<TPos> seen;
+  for (const TPos& start : all) {
+    if (seen.count(start))
+      continue;
+    double area = 0.0;
+    TPos q = start;
+    do {
+      seen.insert(q);
+      const TPos r = next[q];
+      area += static_cast<double>(q.first) * r.second - static_cast<double>(q.second) * r.first;
+      q = r;
+    } while (!(q == start));
+    if (area > 0.0)
+      ++s.Outer;
+    else if (area < 0.0)
+      ++s.Holes;
+  }
+  return s;
+}
+
+// The triangles tile the outline: every index names a point, no triangle turns clockwise or has two corners at
+// one position, zero-area triangles only where Flat allows them (straight runs are ears), the triangles'
+// directed edges add up to the outline's as a chain (each outline edge once, every other edge once each way),
+// and the areas agree. Chain and winding together mean the triangles cover every point inside exactly once.
+//
+// Area tolerance: the triangles' corners are the input's own float points, so for a true tiling the exact sums
+// are equal and any difference is the double evaluation's. Each term (a cross product of float differences)
+// takes at most three roundings of 2^-53 relative to the magnitudes of its two products, and a sum of T terms
+// adds at most T roundings of its running total; with M the sum of those magnitudes over all terms, the two
+// sums differ by less than (T + 3) * 2^-52 * M. Nothing larger can come from rounding.
+testing::AssertionResult IsTiling(const vxm_TestOutline& O, const TRun& R, bool Flat)
+{
+  if (R.Tris.size() % 3 != 0)
+    return testing::AssertionFailure() << R.Tris.size() << " indices are not whole triangles";
+  std::map<std::pair<TPos, TPos>, int> chain;
+  double outlineSum = 0.0, triSum = 0.0, magnitude = 0.0;
+  std::size_t terms = 0;
+  for (int e = 0; e + 1 < O.IdxCnt(); e += 2) {
+    const vxm_CUtilVec2f& a = O.Points[O.Indices[e]];
+    const vxm_CUtilVec2f& b = O.Points[O.Indices[e + 1]];
+    if (a == b)
+      continue; // a contour of one point encloses nothing
+    ++chain[std::make_pair(PosOf(a), PosOf(b))];
+    const double p = static_cast<double>(a.x) * b.y, q = static_cast<double>(a.y) * b.x;
+    outlineSum += p - q;
+    magnitude += std::fabs(p) + std::fabs(q);
+    ++terms;
+  }
+  for (std::size_t t = 0; t < R.Tris.size(); t += 3) {
+    for (std::size_t c = 0; c < 3; ++c)
+      if (R.Tris[t + c] >= O.Points.size())
+        return testing::AssertionFailure() << "triangle " << t / 3 << " names point " << R.Tris[t + c];
+    const vxm_CUtilVec2f& a = O.Points[R.Tris[t]];
+    const vxm_CUtilVec2f& b = O.Points[R.Tris[t + 1]];
+    const vxm_CUtilVec2f& c = O.Points[R.Tris[t + 2]];
+    if (a == b || b == c || c == a)
+      return testing::AssertionFailure() << "triangle " << t / 3 << " has two corners at one position";
+    const double p = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y);
+    const double q = (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+    if (p - q < 0.0 || (p - q == 0.0 && !Flat))
+      return testing::AssertionFailure() << "triangle " << t / 3 << " (" << a.x << "," << a.y << ") (" << b.x << ","
+                                         << b.y << ") (" << c.x << "," << c.y << ") has doubled area " << p - q;
+    triSum += p - q;
+    magnitude += std::fabs(p) + std::fabs(q);
+    ++terms;
+    --chain[std::make_pair(PosOf(a), PosOf(b))];
+    --chain[std::make_pair(PosOf(b), PosOf(c))];
+    --chain[std::make_pair(PosOf(c), PosOf(a))];
+  }
+  for (const auto& [edge, cnt] : chain) {
+    auto back = chain.find(std::make_pair(edge.second, edge.first));
+    const int net = cnt - (back == chain.end() ? 0 : back->second);
+    if (net != 0)
+      return testing::AssertionFailure() << "edge (" << edge.first.first << "," << edge.first.second << ")-("
+                                         << edge.second.first << "," << edge.second.second << ") is left over " << net
+                                         << " times";
+  }
+  const double tol = static_cast<double>(terms + 3) * std::ldexp(1.0, -52) * magnitude;
+  if (std::fabs(triSum - outlineSum) > tol)
+    return testing::AssertionFailure() << "doubled areas: triangles " << triSum << ", outline " << outlineSum;
+  return testing::AssertionSuccess();
+}
+
+// --- Polygon fixtures, with the filled area on the left --------------------------------------------------------
+
+TLoop Reversed(TLoop L) { return TLoop(L.rbegin(), L.rend()); }
+
+// The rectangle X0..X1 by Y0..Y1, counter-clockwise from (X0, Y0).
+TLoop Rect(float X0, float Y0, float X1, float Y1) { return TLoop{{X0, Y0}, {X1, Y0}, {X1, Y1}, {X0, Y1}}; }
+TLoop HoleRect(float X0, float Y0, float X1, float Y1) { return Reversed(Rect(X0, Y0, X1, Y1)); }
+
+// N corners on a circle, counter-clockwise, starting at angle Phase (radians).
+TLoop Regular(int N, float Cx, float Cy, float R, double Phase = 0.0)
+{
+  TLoop l;
+  for (int i = 0; i < N; ++i) {
+    const double a = Phase + 2.0 * std::numbers::pi * i / N;
+    l.push_back(vxm_CUtilVec2f(Cx + static_cast<float>(R * std::cos(a)), Cy + static_cast<float>(R * std::sin(a))));
+  }
+  return l;
+}
+
+// A star of N points between radii R1 (tips) and R2 (notches).
+TLoop Star(int N, float R1, float R2)
+{
+  TLoop l;
+  for (int i = 0; i < 2 * N; ++i) {
+    const double a = std::numbers::pi * i / N, r = (i % 2) ? R2 : R1;
+    l.push_back(vxm_CUtilVec2f(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))));
+  }
+  return l;
+}
+
+// A comb: a bar 0..2N-1 by 0..1 with N teeth of width 1 reaching up to y = 4, tooth i at x = 2i .. 2i+1. The
+// tips and the gaps' floors lie on two lines.
+TLoop Comb(int N)
+{
+  TLoop l{{0, 0}, {static_cast<float>(2 * N - 1), 0}};
+  for (int i = N - 1; i >= 0; --i) {
+    const float x = static_cast<float>(2 * i);
+    l.push_back(vxm_CUtilVec2f(x + 1.0f, 4.0f));
+    l.push_back(vxm_CUtilVec2f(x, 4.0f));
+    if (i > 0) {
+      l.push_back(vxm_CUtilVec2f(x, 1.0f));
+      l.push_back(vxm_CUtilVec2f(x - 1.0f, 1.0f));
+    }
+  }
+  return l;
+}
+
+// A band of width 1 wound Turns times round the origin: the outer side out, the inner side back.
+TLoop Spiral(int Turns)
+{
+  TLoop out, in;
+  const int steps = 24 * Turns;
+  for (int i = 0; i <= steps; ++i) {
+    const double a = 2.0 * std::numbers::pi * i / 24.0, r = 1.0 + 2.0 * a / (2.0 * std::numbers::pi);
+    out.push_back(
+        vxm_CUtilVec2f(static_cast<float>((r + 1.0) * std::cos(a)), static_cast<float>((r + 1.0) * std::sin(a))));
+    in.push_back(vxm_CUtilVec2f(static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))));
+  }
+  TLoop l = out;
+  l.insert(l.end(), in.rbegin(), in.rend());
+  return l;
+}
+
+// The points of Loop with K - 1 more points on every side, evenly spaced (straight runs).
+TLoop Subdivided(const TLoop& Loop, int K)
+{
+  TLoop l;
+  for (std::size_t i = 0; i < Loop.size(); ++i) {
+    const vxm_CUtilVec2f& a = Loop[i];
+    const vxm_CUtilVec2f& b = Loop[(i + 1) % Loop.size()];
+    for (int s = 0; s < K; ++s)
+      l.push_back(a + (b - a) * (static_cast<float>(s) / static_cast<float>(K)));
+  }
+  return l;
+}
+
+struct TFixture {
+  const char* Name;
+  std::vector<TLoop> Loops;
+  bool Flat; // straight runs, whose corners are ears of zero area
+};
+
+std::vector<TFixture> Fixtures()
+{
+  std::vector<TLoop> grid{Rect(0, 0, 7, 7)};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      grid.push_back(HoleRect(1.0f + 2 * i, 1.0f + 2 * j, 2.0f + 2 * i, 2.0f + 2 * j));
+  return {
+      {"triangle", {{{0, 0}, {3, 0}, {1, 2}}}, false},
+      {"square", {Rect(0, 0, 1, 1)}, false},
+      {"regular 16-gon", {Regular(16, 0, 0, 10)}, false},
+      {"regular 200-gon", {Regular(200, 5, -3, 100, 0.1)}, false},
+      {"L shape", {{{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}}, false},
+      {"arrow", {{{0, 0}, {4, 2}, {0, 4}, {1, 2}}}, false},
+      {"comb of 6 teeth", {Comb(6)}, true},
+      {"star of 12 points", {Star(12, 10, 3)}, false},
+      {"spiral of 3 turns", {Spiral(3)}, false},
+      {"square with a square hole", {Rect(0, 0, 4, 4), HoleRect(1, 1, 3, 3)}, false},
+      {"square with a triangular hole", {Rect(0, 0, 10, 10), {{2, 2}, {5, 8}, {8, 2}}}, false},
+      {"three holes in a row",
+       {Rect(0, 0, 10, 3), HoleRect(1, 1, 2, 2), HoleRect(4, 1, 6, 2), HoleRect(8, 1, 9, 2)},
+       true},
+      {"grid of 3 by 3 holes", grid, true},
+      {"ring of 64 sides", {Regular(64, 0, 0, 10), Reversed(Regular(64, 0, 0, 6, 0.05))}, false},
+      {"island in a hole", {Rect(0, 0, 9, 9), HoleRect(2, 2, 7, 7), Rect(4, 4, 5, 5)}, false},
+      {"two separate squares", {Rect(0, 0, 1, 1), Rect(2, 0, 3, 1)}, false},
+      {"square with straight runs", {Subdivided(Rect(0, 0, 3, 3), 3)}, true},
+      {"L shape with straight runs", {Subdivided({{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}, 2)}, true},
+      {"hole with straight runs", {Rect(0, 0, 6, 6), Subdivided(HoleRect(1, 1, 5, 5), 4)}, true},
+      {"hole corner on the outer edge", {Rect(0, 0, 4, 4), {{2, 0}, {1, 1}, {3, 1}}}, true},
+      {"star around a hole", {Star(8, 10, 5), Reversed(Regular(8, 0, 0, 2))}, false},
+  };
+}
+
+// --- Real outlines -------------------------------------------------------------------------------------------
+
+// The outline of Code in the font at Path: Size 0 loads font units / 64 unscaled, a positive Size pixels.
+vxm_TestOutline GlyphOutline(const std::string& Path, unsigned long Code, int Size, int CurveSteps)
+{
+  vxm_TestFace f(Path);
+  EXPECT_NE(f.Face, nullptr) << Path;
+  if (!f.Face)
+    return vxm_TestOutline();
+  if (Size > 0)
+    FT_Set_Pixel_Sizes(f.Face, 0, static_cast<FT_UInt>(Size));
+  return vxm_TestOutlineOfGlyph(f.Face, Code, Size > 0 ? FT_LOAD_DEFAULT : FT_LOAD_NO_SCALE, CurveSteps);
+}
+
+std::string Fixture(const char* Name) { return std::string(VXM_TEST_FONTS_DIR) + "/" + Name; }
+
+// A pool that records the requests it serves in a fixed table, so that recording allocates nothing itself.
+class CountingPool : public vxm_CUtilMemPool {
+public:
+  struct Request {
+    int Size, Align;
+  };
+  void* Alloc(int Size, int Align) override
+  {
+    // The stand-in calls itself once more after adding a block; only the caller's request counts.
+    if (!m_Inside && Cnt < 64)
+      Requests[Cnt++] = Request{Size, Align};
+    m_Inside = true;
+    void* p = vxm_CUtilMemPool::Alloc(Size, Align);
+    m_Inside = false;
+    return p;
+  }
+  Request Requests[64];
+  int Cnt = 0;
+
+private:
+  bool m_Inside = false;
+};
+} // namespace
+
+// --- Vertex records and the sort tree -----------------------------------------------------------------------
+
+TEST(VecTriangVert, ANewVertexIsInNoLoopAndNoTreeAndCarriesItself)
+{
+  vxm_CUtilMemPool pool;
+  vxm_CUtilMemPoolFrm frm(&pool);
+  TVert* v = new (&pool) TVert(7, vxm_CUtilVec2f(1.5f, -2.0f));
+  EXPECT_EQ(v->Idx, 7);
+  EXPECT_TRUE(v->Pos == vxm_CUtilVec2f(1.5f, -2.0f));
+  EXPECT_EQ(v->Prev, nullptr);
+  EXPECT_EQ(v->Next, nullptr);
+  EXPECT_TRUE(v->SortNode.Payload.Key == vxm_CEngFontStdTriangKey(v->Pos));
+  EXPECT_EQ(v->SortNode.Payload.Data, v);
+  EXPECT_EQ(v->EarNode.Payload.Key, 0.0f);
+  EXPECT_EQ(v->EarNode.Payload.Data, v);
+  EXPECT_EQ(v->SortNode.GetNext(), nullptr);
+  v->EarNode.Extract(); // in no tree: nothing happens
+}
+
+TEST(VecTriangVert, KeysOrderByXThenYAndAreEqualOnlyWhenExactlyEqual)
+{
+  typedef vxm_CEngFontStdTriangKey K;
+  EXPECT_TRUE(K(vxm_CUtilVec2f(1, 5)) < K(vxm_CUtilVec2f(1, 7)));
+  EXPECT_TRUE(K(vxm_CUtilVec2f(0, 9)) < K(vxm_CUtilVec2f(1, 0)));
+  EXPECT_FALSE(K(vxm_CUtilVec2f(1, 0)) < K(vxm_CUtilVec2f(0, 9)));
+  EXPECT_TRUE(K(vxm_CUtilVec2f(0.0f, -0.0f)) == K(vxm_CUtilVec2f(-0.0f, 0.0f)));
+  EXPECT_FALSE(K(vxm_CUtilVec2f(1, 1)) == K(vxm_CUtilVec2f(1, std::nextafter(1.0f, 2.0f))));
+  const K nan(vxm_CUtilVec2f(NAN, 0));
+  EXPECT_FALSE(nan == nan);
+  K copy(vxm_CUtilVec2f(3, 4));
+  copy = K(vxm_CUtilVec2f(5, 6));
+  EXPECT_TRUE(copy == K(vxm_CUtilVec2f(5, 6)));
+}
+
+namespace {
+// The vertices of a tree in its order.
+template <class Tree> std::vector<TVert*> OrderOf(const Tree& T)
+{
+  std::vector<TVert*> r;
+  for (typename Tree::Node* n = T.GetFirst(); n; n = n->GetNext())
+    r.push_back(n->Payload.Data);
+  return r;
+}
+
+// A sort tree whose vertices come from a pool frame that outlives it.
+class VecTriangSortTree : public testing::Test {
+protected:
+  TVert* Get(int Idx, float X, float Y) { return vxm_EngFontStdTriangGetVert(&Pool, Tree, Idx, vxm_CUtilVec2f(X, Y)); }
+  TVert* New(int Idx, float X, float Y) { return vxm_EngFontStdTriangNewVert(&Pool, Tree, Idx, vxm_CUtilVec2f(X, Y)); }
+
+  vxm_CUtilMemPool Pool;
+  vxm_CUtilMemPoolFrm Frm{&Pool};
+  TVert::SortTree Tree;
+};
+} // namespace
+
+TEST_F(VecTriangSortTree, GetVertJoinsExactlyEqualPositionsAndKeepsTheFirstIndex)
+{
+  TVert* a = Get(0, 2, 1);
+  TVert* b = Get(1, 0, 3);
+  TVert* c = Get(2, 0.0f, 0.0f);
+  EXPECT_EQ(Get(3, 2, 1), a);
+  EXPECT_EQ(Get(4, -0.0f, -0.0f), c);
+  TVert* d = Get(5, 2, std::nextafter(1.0f, 2.0f));
+  EXPECT_EQ(a->Idx, 0);
+  EXPECT_EQ(c->Idx, 2);
+  EXPECT_EQ(OrderOf(Tree), (std::vector<TVert*>{c, b, a, d}));
+}
+
+TEST_F(VecTriangSortTree, NewVertGoesBeforeTheVerticesAlreadyAtItsPosition)
+{
+  TVert* a = Get(0, 1, 1);
+  TVert* b = Get(1, 2, 0);
+  TVert* a2 = New(0, 1, 1);
+  TVert* a3 = New(9, 1, 1);
+  TVert* c = New(2, 3, 0);
+  EXPECT_NE(a2, a);
+  EXPECT_EQ(a3->Idx, 9);
+  EXPECT_EQ(OrderOf(Tree), (std::vector<TVert*>{a3, a2, a, b, c}));
+  // Finding the position again gives the first vertex there.
+  EXPECT_EQ(Get(5, 1, 1), a3);
+}
+
+// --- Ear priorities -------------------------------------------------------------------------------------------
+
+namespace {
+// A loop of vertices at the given positions (vertex i has index i), and an ear tree; V is vertex 1, P and N its
+// neighbours.
+struct TCorner {
+  vxm_CUtilMemPool Pool;
+  vxm_CUtilMemPoolFrm Frm{&Pool};
+  TVert::EarTree Tree;
+  std::vector<TVert*> Loop;
+  TVert* P;
+  TVert* V;
+  TVert* N;
+  explicit TCorner(const TLoop& Positions)
+  {
+    for (const vxm_CUtilVec2f& pos : Positions)
+      Loop.push_back(new (&Pool) TVert(static_cast<int>(Loop.size()), pos));
+    for (std::size_t i = 0; i < Loop.size(); ++i) {
+      Loop[i]->Next = Loop[(i + 1) % Loop.size()];
+      Loop[(i + 1) % Loop.size()]->Prev = Loop[i];
+    }
+    P = Loop[0];
+    V = Loop[1];
+    N = Loop[2];
+  }
+  TCorner(const vxm_CUtilVec2f& PrevPos, const vxm_CUtilVec2f& VertPos, const vxm_CUtilVec2f& NextPos)
+      : TCorner(TLoop{PrevPos, VertPos, NextPos})
+  {
+  }
+  std::vector<TVert*> Order() const { return OrderOf(Tree); }
+};
+} // namespace
+
+TEST(VecTriangEar, ConvexAndStraightCornersAreCandidatesWithTheCosineOfTheirAngle)
+{
+  const float cos45 = static_cast<float>(1.0 / std::sqrt(2.0));
+  struct Case {
+    const char* Name;
+    vxm_CUtilVec2f P, V, N;
+    bool Candidate;
+    float Priority;
+  } cases[] = {
+      {"square corner", {0, 1}, {0, 0}, {1, 0}, true, 0.0f},
+      {"45 degrees", {1, 1}, {0, 0}, {1, 0}, true, cos45},
+      {"135 degrees", {-1, 1}, {0, 0}, {1, 0}, true, -cos45},
+      {"straight run", {-2, 0}, {0, 0}, {3, 0}, true, -1.0f},
+      {"folded back", {2, 0}, {0, 0}, {5, 0}, true, 1.0f},
+      {"reflex corner", {1, 0}, {0, 0}, {0, 1}, false, 0.0f},
+      {"neighbour at the corner's position", {0, 0}, {0, 0}, {1, 0}, true, NAN},
+      {"NaN neighbour", {NAN, 1}, {0, 0}, {1, 0}, false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TCorner k(c.P, c.V, c.N);
+    vxm_EngFontStdTriangUpdateEar(k.Tree, k.V);
+    EXPECT_EQ(k.Order(), c.Candidate ? std::vector<TVert*>{k.V} : std::vector<TVert*>{});
+    if (c.Candidate && std::isnan(c.Priority)) {
+      EXPECT_TRUE(std::isnan(k.V->EarNode.Payload.Key));
+    } else if (c.Candidate) {
+      EXPECT_EQ(k.V->EarNode.Payload.Key, c.Priority);
+    }
+  }
+}
+
+TEST(VecTriangEar, PriorityRoundsTheProductOfLengthsToFloatBeforeTheRoot)
+{
+  // |DeltaPrev|^2 = 5 and |DeltaNext|^2 = 3367261: the exact product 16836305 is no float and becomes 16836304,
+  // which moves the cosine 1847 / sqrt(product) to the float above the one of the exact product.
+  const vxm_CUtilVec2f dPrev(1, 2), dNext(1835, 6);
+  ASSERT_EQ(dPrev.GetLenSqr() * dNext.GetLenSqr(), 16836304.0f);
+  TCorner k(dPrev, vxm_CUtilVec2f(0, 0), dNext);
+  vxm_EngFontStdTriangUpdateEar(k.Tree, k.V);
+  EXPECT_EQ(k.V->EarNode.Payload.Key, static_cast<float>(1847.0 / std::sqrt(16836304.0)));
+  EXPECT_EQ(k.V->EarNode.Payload.Key, 0.450135767f);
+  EXPECT_NE(k.V->EarNode.Payload.Key, static_cast<float>(1847.0 / std::sqrt(16836305.0)));
+}
+
+TEST(VecTriangEar, TwoVertexAndOneVertexLoopsAreAlwaysCandidates)
+{
+  vxm_CUtilMemPool pool;
+  vxm_CUtilMemPoolFrm frm(&pool);
+  TVert::EarTree tree;
+  TVert* a = new (&pool) TVert(0, vxm_CUtilVec2f(0, 0));
+  TVert* b = new (&pool) TVert(1, vxm_CUtilVec2f(3, 4));
+  a->Next = a->Prev = b;
+  b->Next = b->Prev = a;
+  vxm_EngFontStdTriangUpdateEar(tree, a);
+  EXPECT_EQ(a->EarNode.Payload.Key, 1.0f); // folded back on itself
+  // A point linked to itself: 0 / 0, and a NaN key goes to the front, where it is taken last.
+  TVert* p = new (&pool) TVert(2, vxm_CUtilVec2f(9, 9));
+  p->Next = p->Prev = p;
+  vxm_EngFontStdTriangUpdateEar(tree, p);
+  EXPECT_TRUE(std::isnan(p->EarNode.Payload.Key));
+  EXPECT_EQ(tree.GetFirst()->Payload.Data, p);
+  EXPECT_EQ(tree.GetLast()->Payload.Data, a);
+}
+
+TEST(VecTriangEar, AmongEqualPrioritiesTheLatestUpdateIsLast)
+{
+  // A square: four right angles of priority 0. Then a fifth corner that is sharper.
+  TCorner k(TLoop{{0, 1}, {0, 0}, {1, 0}, {1, 1}});
+  TVert* q = k.Loop[3];
+  for (TVert* v : {k.N, k.V, q, k.P})
+    vxm_EngFontStdTriangUpdateEar(k.Tree, v);
+  EXPECT_EQ(k.Order(), (std::vector<TVert*>{k.N, k.V, q, k.P}));
+  vxm_EngFontStdTriangUpdateEar(k.Tree, k.V); // taken out and put back behind its equals
+  EXPECT_EQ(k.Order(), (std::vector<TVert*>{k.N, q, k.P, k.V}));
+  q->Pos = vxm_CUtilVec2f(0.25f, 0.25f); // the corner at N now sharper (cosine 0.95), so last; q turns reflex
+  vxm_EngFontStdTriangUpdateEar(k.Tree, k.N);
+  vxm_EngFontStdTriangUpdateEar(k.Tree, q);
+  EXPECT_EQ(k.Order(), (std::vector<TVert*>{k.P, k.V, k.N}));
+}
+
+// --- Worked cases -------------------------------------------------------------------------------------------
+
+TEST(VecTriangulate, CounterClockwiseSquareOfFourSegments)
+{
+  // Four line segments, each with its own first point: the corners are points 0, 1, 3 and 5. All corners are
+  // square; the last inserted, at (1, 1), is cut first, and the two-vertex loop left at the end is dropped.
+  const vxm_TestOutline o = vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1)});
+  ASSERT_EQ(o.PointCnt(), 8);
+  ASSERT_EQ(o.Indices, (std::vector<unsigned int>{0, 1, 2, 3, 4, 5, 6, 7}));
+  const TRun r = Triangulate(o);
+  EXPECT_TRUE(r.Ok);
+  EXPECT_EQ(r.Tris, (std::vector<unsigned int>{3, 5, 1, 5, 0, 1}));
+}
+
+TEST(VecTriangulate, TriangleWithATriangularHoleStepByStep)
+{
+  // Outer A (0, 0), B (8, 0), C (0, 8); hole D (1, 1), E (1, 2), F (2, 1), clockwise. Corner indices A 0, B 1,
+  // C 3, D 6, E 7, F 9; no hole corner is convex. Worked by hand:
+  // 1. Ears A 0, C and B 0.7071 (B last): B's window holds D, E, F; F lies farthest from the base A-C: the
+  //    diagonal B-F joins the hole, with copies B' of B and F' of F.
+  // 2. B (cosine 0.9864) between A and F' holds nothing: triangle B, F', A.
+  // 3. F' (0.8944) between A and D: triangle F', D, A.
+  // 4. B' (0.8137) between F and C: triangle B', C, F.
+  // 5. C (0.9615) between F and A holds D and E; E is farther from F-A: the diagonal C-E splits the loop.
+  // 6. C (0.9936) between F and E': triangle C, E', F; F and E' are then a two-vertex loop (7), dropped.
+  // 8. C' (0.9864) between E and A: triangle C', A, E. 9. A (0.9487): triangle A, D, E. 10. D, E dropped.
+  const vxm_TestOutline o = vxm_TestOutlineOfLoops({{{0, 0}, {8, 0}, {0, 8}}, {{1, 1}, {1, 2}, {2, 1}}});
+  const TRun r = Triangulate(o);
+  EXPECT_TRUE(r.Ok);
+  EXPECT_EQ(r.Tris, (std::vector<unsigned int>{1, 9, 0, 9, 6, 0, 1, 3, 9, 3, 7, 9, 3, 0, 7, 0, 6, 7}));
+  EXPECT_TRUE(IsTiling(o, r, false));
+}
+
+TEST(VecTriangulate, SquareWithAHoleGivesEightTrianglesOfArea12)
+{
+  const vxm_TestOutline o = vxm_TestOutlineOfLoops({Rect(0, 0, 4, 4), HoleRect(1, 1, 3, 3)});
+  const TRun r = Triangulate(o);
+  EXPECT_TRUE(r.Ok);
+  ASSERT_EQ(r.Tris.size(), 24u);
+  double area = 0.0;
+  for (std::size_t t = 0; t < r.Tris.size(); t += 3) {
+    const vxm_CUtilVec2f a = o.Points[r.Tris[t]], b = o.Points[r.Tris[t + 1]], c = o.Points[r.Tris[t + 2]];
+    area += 0.5 * ((b - a).Cross(c - a));
+  }
+  EXPECT_EQ(area, 12.0);
+  EXPECT_TRUE(IsTiling(o, r, false));
+}
+
+TEST(VecTriangulate, TheSharpestCornerIsCutFirst)
+{
+  // A convex quadrilateral whose corner at (10, 0) is much sharper than the others (cosines 0.98, 0, -0.55,
+  // -0.71), though it is neither first nor last in position order.
+  const vxm_TestOutline o = vxm_TestOutlineOfLoops({{{0, 0}, {10, 0}, {0, 2}, {-1, 1}}});
+  const TRun r = Triangulate(o);
+  ASSERT_TRUE(r.Ok);
+  ASSERT_GE(r.Tris.size(), 3u);
+  EXPECT_TRUE(o.Points[r.Tris[0]] == vxm_CUtilVec2f(10, 0));
+  EXPECT_TRUE(IsTiling(o, r, false));
+}
+
+TEST(VecTriangulate, NoEdgesGiveNoTrianglesAndEmptyTheResult)
+{
+  const vxm_CUtilVec2f points[2] = {{0, 0}, {1, 0}};
+  const unsigned int indices[3] = {0, 1, 0};
+  for (int idxCnt : {0, 1, -5}) {
+    SCOPED_TRACE(idxCnt);
+    vxm_CUtilMemPool pool;
+    vxm_CUtilMemPoolFrm frm(&pool);
+    vxm_CUtilMemPoolArray<unsigned int> result;
+    result.InsertBack(&pool, 42u);
+    EXPECT_TRUE(vxm_EngFontStdTriangulate(&pool, 2, points, idxCnt, indices, result));
+    EXPECT_EQ(result.GetCnt(), 0);
+    EXPECT_EQ(result.GetPtr(), nullptr);
+  }
+  // An odd last entry is ignored: one edge 0-1 is an open chain.
+  vxm_CUtilMemPool pool;
+  EXPECT_FALSE(Triangulate(&pool, 2, points, 3, indices).Ok);
+}
+
+TEST(VecTriangulate, AContourOfOnePointIsDroppedWithoutATriangle)
+{
+  vxm_TestOutline point;
+  point.AddLine(vxm_CUtilVec2f(5, 5), vxm_CUtilVec2f(5, 5));
+  const TRun alone = Triangulate(point);
+  EXPECT_TRUE(alone.Ok);
+  EXPECT_TRUE(alone.Tris.empty());
+  // Beside a square it is taken last, on its own.
+  vxm_TestOutline beside = vxm_TestOutlineOfLoops({Rect(7, 0, 8, 1)});
+  beside.AddLine(vxm_CUtilVec2f(5, 5), vxm_CUtilVec2f(5, 5));
+  const TRun b = Triangulate(beside);
+  EXPECT_TRUE(b.Ok);
+  EXPECT_EQ(b.Tris.size(), 6u);
+  EXPECT_TRUE(IsTiling(beside, b, false));
+  // Inside a square it lies on the base of the first ear, which cuts a diagonal to it: the square becomes a fan
+  // of four triangles round the point, and the spike that the diagonal ran to the point and back ends as one
+  // triangle of zero area with two corners at the point.
+  vxm_TestOutline inside = vxm_TestOutlineOfLoops({Rect(0, 0, 10, 10)});
+  inside.AddLine(vxm_CUtilVec2f(5, 5), vxm_CUtilVec2f(5, 5));
+  TRun r = Triangulate(inside);
+  EXPECT_TRUE(r.Ok);
+  ASSERT_EQ(r.Tris.size(), 15u);
+  TRun proper;
+  proper.Ok = r.Ok;
+  int spikes = 0;
+  for (std::size_t t = 0; t < r.Tris.size(); t += 3) {
+    const vxm_CUtilVec2f a = inside.Points[r.Tris[t]], b2 = inside.Points[r.Tris[t + 1]],
+                         c = inside.Points[r.Tris[t + 2]];
+    if (a == b2 || b2 == c || c == a)
+      ++spikes;
+    else
+      proper.Tris.insert(proper.Tris.end(), r.Tris.begin() + static_cast<long>(t),
+                         r.Tris.begin() + static_cast<long>(t) + 3);
+  }
+  EXPECT_EQ(spikes, 1);
+  EXPECT_TRUE(IsTiling(inside, proper, false));
+}
+
+TEST(VecTriangulate, AVertexOnTheEarsBaseStillGetsTheDiagonal)
+{
+  // The first ear is the corner (10, 0) between (0, 0) and (5, 1). The hole's corner (2.5, 0.5) lies exactly on
+  // the base (0, 0)-(5, 1) (A = 0) and its other corners beyond it, so it is the vertex farthest from the base and
+  // the diagonal (10, 0)-(2.5, 0.5) is cut: an inner edge, shared by the triangles on its two sides (without it
+  // the corner (10, 0) would go with its ear and no triangle would join the two). The next ear's window holds the
+  // copies of (10, 0) and (2.5, 0.5) that the diagonal made, which are never taken as the far vertex.
+  const vxm_TestOutline o =
+      vxm_TestOutlineOfLoops({{{0, 0}, {10, 0}, {5, 1}, {0, 3}}, {{2.5f, 0.5f}, {1, 1}, {2, 1.5f}}});
+  const TRun r = Triangulate(o);
+  ASSERT_TRUE(r.Ok);
+  const TShape s = ShapeOf(o);
+  EXPECT_EQ(static_cast<int>(r.Tris.size() / 3), s.Expected());
+  EXPECT_TRUE(IsTiling(o, r, false));
+  int withDiagonal = 0;
+  for (std::size_t t = 0; t < r.Tris.size(); t += 3) {
+    bool v = false, w = false;
+    for (std::size_t c = 0; c < 3; ++c) {
+      v = v || o.Points[r.Tris[t + c]] == vxm_CUtilVec2f(10, 0);
+      w = w || o.Points[r.Tris[t + c]] == vxm_CUtilVec2f(2.5f, 0.5f);
+    }
+    withDiagonal += v && w;
+  }
+  EXPECT_EQ(withDiagonal, 2);
+}
+
+TEST(VecTriangulate, ACollinearLoopGivesOneTriangleOfZeroArea)
+{
+  const vxm_TestOutline o = vxm_TestOutlineOfLoops({{{0, 0}, {1, 0}, {2, 0}}});
+  const TRun r = Triangulate(o);
+  EXPECT_TRUE(r.Ok);
+  EXPECT_EQ(r.Tris.size(), 3u);
+  EXPECT_TRUE(IsTiling(o, r, true));
+}
+
+// --- Fixtures checked as tilings ------------------------------------------------------------------------------
+
+TEST(VecTriangulate, FixturePolygonsAreTiledWithTheExpectedTriangleCount)
+{
+  for (const TFixture& f : Fixtures()) {
+    SCOPED_TRACE(f.Name);
+    const vxm_TestOutline o = vxm_TestOutlineOfLoops(f.Loops);
+    const TShape s = ShapeOf(o);
+    ASSERT_TRUE(s.Simple);
+    const TRun r = Triangulate(o);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(static_cast<int>(r.Tris.size() / 3), s.Expected());
+    EXPECT_TRUE(IsTiling(o, r, f.Flat));
+  }
+}
+
+TEST(VecTriangulate, ALoopsStartingPointDoesNotMatter)
+{
+  // The same polygons with every loop started at each of its points in turn.
+  for (const TFixture& f : Fixtures()) {
+    if (f.Loops[0].size() > 40)
+      continue;
+    SCOPED_TRACE(f.Name);
+    for (std::size_t shift = 1; shift < f.Loops[0].size(); ++shift) {
+      std::vector<TLoop> loops = f.Loops;
+      for (TLoop& l : loops)
+        std::rotate(l.begin(), l.begin() + static_cast<long>(shift % l.size()), l.end());
+      const vxm_TestOutline o = vxm_TestOutlineOfLoops(loops);
+      const TRun r = Triangulate(o);
+      EXPECT_TRUE(r.Ok) << shift;
+      EXPECT_EQ(static_cast<int>(r.Tris.size() / 3), ShapeOf(o).Expected()) << shift;
+      EXPECT_TRUE(IsTiling(o, r, f.Flat)) << shift;
+    }
+  }
+}
+
+TEST(VecTriangulate, GlyphOutlinesAreTiledWithTheExpectedTriangleCount)
+{
+  struct Case {
+    std::string Path;
+    unsigned long Code;
+    int Size; // 0: font units / 64
+    int CurveSteps;
+  };
+  std::vector<Case> cases;
+  for (unsigned long code : {'O', '8', 'B', '@', '&', 'g', 'Q', 'a', '%'})
+    for (int size : {0, 64})
+      for (int steps : {1, 4, 8})
+        cases.push_back(Case{kDejaVuSans, code, size, steps});
+  cases.push_back(Case{Fixture("square.ttf"), 'A', 0, 4});
+  cases.push_back(Case{Fixture("square.ttf"), 'A', 64, 4});
+  cases.push_back(Case{Fixture("hole.ttf"), 'A', 0, 4});
+  cases.push_back(Case{Fixture("hole.ttf"), 'O', 0, 1});
+  cases.push_back(Case{Fixture("hole.ttf"), 'O', 0, 6});
+  cases.push_back(Case{Fixture("hole.ttf"), 'O', 48, 6});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path + " '" + static_cast<char>(c.Code) + "' size " + std::to_string(c.Size) + " steps " +
+                 std::to_string(c.CurveSteps));
+    const vxm_TestOutline o = GlyphOutline(c.Path, c.Code, c.Size, c.CurveSteps);
+    ASSERT_GT(o.PointCnt(), 0);
+    const TShape s = ShapeOf(o);
+    ASSERT_TRUE(s.Simple);
+    const TRun r = Triangulate(o);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(static_cast<int>(r.Tris.size() / 3), s.Expected());
+    EXPECT_TRUE(IsTiling(o, r, true));
+  }
+}
+
+TEST(VecTriangulate, TheSquareFixtureGlyphGivesTwoTriangles)
+{
+  // Eight points (four segments with their own first points), four corners after joining, two triangles.
+  const vxm_TestOutline o = GlyphOutline(Fixture("square.ttf"), 'A', 0, 4);
+  ASSERT_EQ(o.PointCnt(), 8);
+  ASSERT_EQ(o.IdxCnt(), 8);
+  const TRun r = Triangulate(o);
+  EXPECT_TRUE(r.Ok);
+  EXPECT_EQ(r.Tris.size(), 6u);
+  EXPECT_TRUE(IsTiling(o, r, false));
+}
+
+// --- Failures ---------------------------------------------------------------------------------------------------
+
+TEST(VecTriangulate, RejectedOutlinesGiveFalseAndNoTriangle)
+{
+  struct Case {
+    const char* Name;
+    vxm_TestOutline Outline;
+  };
+  std::vector<Case> cases{
+      {"clockwise square", vxm_TestOutlineOfLoops({HoleRect(0, 0, 1, 1)})},
+      {"figure eight through one point",
+       vxm_TestOutlineOfLoops({{{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}})},
+      {"squares touching at a corner", vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1), Rect(1, 1, 2, 2)})},
+      {"hole touching the outer loop at a corner",
+       vxm_TestOutlineOfLoops({Rect(0, 0, 4, 4), {{0, 0}, {1, 2}, {2, 1}}})},
+      {"holes touching each other at a corner",
+       vxm_TestOutlineOfLoops({Rect(0, 0, 5, 5), HoleRect(1, 1, 2, 2), HoleRect(2, 2, 3, 3)})},
+      {"the same contour twice", vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1), Rect(0, 0, 1, 1)})},
+      {"duplicate point: an edge of length 0 among others",
+       vxm_TestOutlineOfLoops({{{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}})},
+      {"touching.ttf vertex", GlyphOutline(Fixture("touching.ttf"), 'A', 0, 4)},
+      {"touching.ttf edge", GlyphOutline(Fixture("touching.ttf"), 'B', 0, 4)},
+      {"zeroedge.ttf", GlyphOutline(Fixture("zeroedge.ttf"), 'A', 0, 4)},
+  };
+  vxm_TestOutline open;
+  open.AddLine(vxm_CUtilVec2f(0, 0), vxm_CUtilVec2f(1, 0));
+  open.AddLine(vxm_CUtilVec2f(1, 0), vxm_CUtilVec2f(1, 1));
+  cases.push_back({"open chain", open});
+  vxm_TestOutline outOfRange = vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1)});
+  outOfRange.Indices[5] = 8; // equal to the point count
+  cases.push_back({"index equal to the point count", outOfRange});
+  vxm_TestOutline negative = vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1)});
+  negative.Indices[7] = 0xFFFFFFFFu; // read as -1
+  cases.push_back({"index read as negative", negative});
+  // A NaN position equals nothing, not even itself: the edges at it never join.
+  cases.push_back({"a NaN corner", vxm_TestOutlineOfLoops({{{0, 0}, {1, 0}, {NAN, 1}, {0, 1}}})});
+  cases.push_back({"a contour of one NaN point", vxm_TestOutlineOfLoops({{{NAN, 0}}})});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_GT(c.Outline.IdxCnt(), 0);
+    const TRun r = Triangulate(c.Outline);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Tris.empty());
+  }
+}
+
+TEST(VecTriangulate, RejectsEveryIndexWhenThereAreNoPoints)
+{
+  const unsigned int indices[2] = {0, 0};
+  vxm_CUtilMemPool pool;
+  EXPECT_FALSE(Triangulate(&pool, 0, nullptr, 2, indices).Ok);
+  EXPECT_FALSE(Triangulate(&pool, -1, nullptr, 2, indices).Ok);
+}
+
+TEST(VecTriangulate, AConcaveClockwiseLoopKeepsTheTrianglesCutAtItsReflexCorners)
+{
+  // An L run clockwise: its one counter-clockwise corner, (1, 1), is cut off as a triangle outside the L, and
+  // then no corner is a candidate.
+  const vxm_TestOutline o = vxm_TestOutlineOfLoops({Reversed({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}})});
+  const TRun r = Triangulate(o);
+  EXPECT_FALSE(r.Ok);
+  ASSERT_EQ(r.Tris.size(), 3u);
+  EXPECT_TRUE(o.Points[r.Tris[0]] == vxm_CUtilVec2f(1, 1));
+}
+
+TEST(VecTriangulate, ContoursOverlappingAlongAnEdgeEndAfterABoundOfDiagonals)
+{
+  // Two counter-clockwise triangles whose long sides overlap along y = x, running the same way: every diagonal
+  // leaves a loop that asks for another, without end. The diagonals are bounded by four per vertex of the loop
+  // phase (six here), each adding two vertices, so the call ends with false and at most 6 + 2 * 24 triangles.
+  const vxm_TestOutline o = vxm_TestOutlineOfLoops({{{4, 4}, {0, 0}, {2, 1}}, {{3, 3}, {1, 1}, {4, 1}}});
+  ASSERT_TRUE(ShapeOf(o).Simple);
+  const TRun r = Triangulate(o);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_FALSE(r.Tris.empty());
+  EXPECT_LE(r.Tris.size() / 3, 6u + 2u * 24u);
+}
+
+TEST(VecTriangulate, OverlappingContoursOfAHintedGlyphEndAsWell)
+{
+  // DejaVu Sans Bold U+022A (O with diaeresis and macron) at 16 pixels: the hinted accents overlap, and without a
+  // bound the diagonals never end. With it the call ends within its bound of triangles.
+  const vxm_TestOutline o = GlyphOutline("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0x022A, 16, 8);
+  const TShape s = ShapeOf(o);
+  ASSERT_TRUE(s.Simple);
+  const TRun r = Triangulate(o);
+  EXPECT_LE(r.Tris.size() / 3, static_cast<std::size_t>(9 * s.Corners));
+}
+
+// --- Memory -----------------------------------------------------------------------------------------------------
+
+TEST(VecTriangMemory, EachVertexIsOnePoolBlockAndNothingComesFromTheHeap)
+{
+  const vxm_TestOutline o = vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1)});
+  CountingPool pool;
+  Triangulate(&pool, o.PointCnt(), o.Points.data(), o.IdxCnt(), o.Indices.data()); // the pool takes its block
+  pool.Cnt = 0;
+  bool ok = false;
+  std::vector<vxm_TestAllocCall> calls;
+  {
+    vxm_CUtilMemPoolFrm frm(&pool);
+    vxm_CUtilMemPoolArray<unsigned int> result;
+    vxm_TestAllocRecorder rec;
+    ok = vxm_EngFontStdTriangulate(&pool, o.PointCnt(), o.Points.data(), o.IdxCnt(), o.Indices.data(), result);
+    calls = rec.Calls();
+  }
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(calls.empty());
+  // Four vertices, one block each, and the result's blocks for 1, 2, 4 and 8 indices, in the order of use.
+  const int v = static_cast<int>(sizeof(TVert));
+  const std::vector<int> want{v, v, v, v, 4, 8, 16, 32};
+  std::vector<int> sizes;
+  for (int i = 0; i < pool.Cnt; ++i) {
+    sizes.push_back(pool.Requests[i].Size);
+    EXPECT_EQ(pool.Requests[i].Align, 8);
+  }
+  EXPECT_EQ(sizes, want);
+}
