@@ -54,7 +54,7 @@ int vxm_EngFontStdParamOptOfStr(const vxm_CUtilStr& OptStr, int Letters);
 // Finds in Desc its last '#' (Pos[0]) and the CommaCnt commas that follow it, each the first ',' after
 // the one before (Pos[1] .. Pos[CommaCnt]); false when the '#' or one of the commas is missing.
 bool vxm_EngFontStdParamSplit(const vxm_CUtilStr& Desc, int CommaCnt, int* Pos);
-// Reports a malformed identifier at the error level (thrown as vxm_CUtilMsg without a handler): Key
+// Reports a malformed identifier or texture string at the error level (thrown as vxm_CUtilMsg without a handler): Key
 // and Text, with the infos Info (context), Desc and, when BadText is not null, the offending piece of Desc.
 void vxm_EngFontStdParamReportError(vxm_CUtilMsgHandler* MsgHandler, const char* Key, const char* Text,
                                     const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc, const vxm_CUtilStr* BadText);

@@ -1,5 +1,7 @@
 #include "eng/font/std/eng_font_std_texsuppl.h"
 
+#include "eng/font/std/eng_font_std_rastparam.h"
+
 #include "eng/font/std/eng_font_std_module.h"
 #include "eng/font/std/eng_font_std_tex.h"
 #include "util/base/util_allocator.h"
@@ -10,20 +12,6 @@
 static const char* const kSrc = "src/eng/font/std/eng_font_std_tex";
 
 namespace {
-// A level-2 report of a malformed font texture string: infos Info, the whole string, then Part if given.
-void ReportSyntax(vxm_CUtilMsgHandler* MsgHandler, const char* Key, const char* Text, const vxm_CUtilStr& Info,
-                  const vxm_CUtilStr& Param, const vxm_CUtilStr* Part)
-{
-  vxm_CUtilMsg msg;
-  msg.Key = Key;
-  msg.Text = Text;
-  msg.AddInfo(Info);
-  msg.AddInfo(Param);
-  if (Part)
-    msg.AddInfo(*Part);
-  vxm_UtilMsgReportError(MsgHandler, msg);
-}
-
 // The property bits of the letters of TexPropStr: each letter that occurs sets its bit; 0 when empty.
 int TexPropOfStr(const vxm_CUtilStr& TexPropStr)
 {
@@ -62,28 +50,28 @@ vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdTexSuppl::SupplObj(vxm_CUtilMsgHandler
     return vxm_CUtilPtr<vxm_CCompObj>();
   const int bar = Param.SearchChar('|', 0);
   if (bar < 0) {
-    ReportSyntax(MsgHandler, "eng/font/std/eng_font_std_tex.missing_sep",
-                 "Font texture \"[1]\": Missing '|' separator. ", Info, Param, nullptr);
+    vxm_EngFontStdParamReportError(MsgHandler, "eng/font/std/eng_font_std_tex.missing_sep",
+                                   "Font texture \"[1]\": Missing '|' separator. ", Info, Param, nullptr);
     return vxm_CUtilPtr<vxm_CCompObj>();
   }
   const int texProp = TexPropOfStr(Param.GetTail(bar + 1));
   const vxm_CUtilStr sizeStr = Param.GetSub(0, bar);
   const int comma = sizeStr.SearchChar(',', 0);
   if (comma < 0) {
-    ReportSyntax(MsgHandler, "eng/font/std/eng_font_std_tex.missing_sep",
-                 "Font texture \"[1]\": Missing ',' separator in \"[2]\". ", Info, Param, &sizeStr);
+    vxm_EngFontStdParamReportError(MsgHandler, "eng/font/std/eng_font_std_tex.missing_sep",
+                                   "Font texture \"[1]\": Missing ',' separator in \"[2]\". ", Info, Param, &sizeStr);
     return vxm_CUtilPtr<vxm_CCompObj>();
   }
   const vxm_CUtilStr widthStr = sizeStr.GetSub(0, comma);
   const vxm_CUtilStr heightStr = sizeStr.GetTail(comma + 1);
   int width = 0;
   if (!vxm_CUtilStrUtil::ParseInt(width, widthStr))
-    ReportSyntax(MsgHandler, "eng/font/std/eng_font_std_tex.width_syntax",
-                 "Font texture \"[1]\": Syntax error in width \"[2]\". ", Info, Param, &widthStr);
+    vxm_EngFontStdParamReportError(MsgHandler, "eng/font/std/eng_font_std_tex.width_syntax",
+                                   "Font texture \"[1]\": Syntax error in width \"[2]\". ", Info, Param, &widthStr);
   int height = 0;
   if (!vxm_CUtilStrUtil::ParseInt(height, heightStr))
-    ReportSyntax(MsgHandler, "eng/font/std/eng_font_std_tex.Height_syntax",
-                 "Font texture \"[1]\": Syntax error in height \"[2]\". ", Info, Param, &heightStr);
+    vxm_EngFontStdParamReportError(MsgHandler, "eng/font/std/eng_font_std_tex.Height_syntax",
+                                   "Font texture \"[1]\": Syntax error in height \"[2]\". ", Info, Param, &heightStr);
   if (width < 1 || height < 1)
     return vxm_CUtilPtr<vxm_CCompObj>();
   return vxm_CUtilPtr<vxm_CCompObj>(VXM_NEW(kSrc) vxm_CEngFontStdTex(MsgHandler, Info, texProp, width, height));
