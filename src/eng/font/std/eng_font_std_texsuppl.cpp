@@ -1,7 +1,6 @@
 #include "eng/font/std/eng_font_std_texsuppl.h"
 
 #include "eng/font/std/eng_font_std_rastparam.h"
-
 #include "eng/font/std/eng_font_std_module.h"
 #include "eng/font/std/eng_font_std_tex.h"
 #include "util/base/util_allocator.h"
