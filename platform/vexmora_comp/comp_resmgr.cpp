@@ -11,11 +11,8 @@ namespace {
 // The resource's name with '/' between its parts, as the key of its watch entry.
 std::string KeyOf(const vxm_CUtilStr& Name)
 {
-  std::string k(Name.GetChars(), static_cast<std::size_t>(Name.GetLen()));
-  for (char& c : k)
-    if (c == '\\')
-      c = '/';
-  return k;
+  const vxm_CUtilStr k = vxm_CUtilCachedFile::HostPathOf(Name);
+  return std::string(k.GetChars(), static_cast<std::size_t>(k.GetLen()));
 }
 
 struct Seen {
