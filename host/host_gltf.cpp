@@ -96,9 +96,8 @@ struct Builder {
   int AddAccessor(int View, std::size_t ByteOffset, int Cnt, bool IsFloat, const char* Type, const std::string& Extra)
   {
     Accessors += std::string(AccessorCnt ? "," : "") + "{\"bufferView\":" + std::to_string(View) +
-                 ",\"byteOffset\":" + std::to_string(ByteOffset) + ",\"componentType\":" +
-                 (IsFloat ? "5126" : "5125") + ",\"count\":" + std::to_string(Cnt) + ",\"type\":\"" + Type + "\"" +
-                 Extra + "}";
+                 ",\"byteOffset\":" + std::to_string(ByteOffset) + ",\"componentType\":" + (IsFloat ? "5126" : "5125") +
+                 ",\"count\":" + std::to_string(Cnt) + ",\"type\":\"" + Type + "\"" + Extra + "}";
     return AccessorCnt++;
   }
 };
@@ -125,8 +124,8 @@ std::vector<unsigned char> vxm_HostGlbOfMesh(const vxm_CEngMeshData& Mesh, const
       !ReadBank(topol.IdxBank, vxm_DrvDataTypeDesc_vxm_CDrvInt32u, "index", idx, Error) ||
       !ReadBank(Mesh.AttribBanks[vxm_EngMeshAttribPos].Bank, vxm_DrvDataTypeDesc_vxm_CDrvFloat32X3, "position", pos,
                 Error) ||
-      !ReadBank(Mesh.AttribBanks[vxm_EngMeshAttribNormal].Bank, vxm_DrvDataTypeDesc_vxm_CDrvFloat32X3, "normal",
-                normal, Error) ||
+      !ReadBank(Mesh.AttribBanks[vxm_EngMeshAttribNormal].Bank, vxm_DrvDataTypeDesc_vxm_CDrvFloat32X3, "normal", normal,
+                Error) ||
       !ReadBank(Mesh.TexCoordBankCnt > 0 && Mesh.TexCoordBanks ? Mesh.TexCoordBanks[0].Bank : nullptr,
                 vxm_DrvDataTypeDesc_vxm_CDrvFloat32X2, "texture-coordinate", tex, Error))
     return none;
@@ -197,11 +196,14 @@ std::vector<unsigned char> vxm_HostGlbOfMesh(const vxm_CEngMeshData& Mesh, const
       const std::string minMax = ",\"min\":[" + Num(lo[0]) + "," + Num(lo[1]) + "," + Num(lo[2]) + "],\"max\":[" +
                                  Num(hi[0]) + "," + Num(hi[1]) + "," + Num(hi[2]) + "]";
       const std::size_t at = static_cast<std::size_t>(vertBase);
-      prim.Attribs = "\"POSITION\":" + std::to_string(b.AddAccessor(posView, at * 12, pk.VertCnt, true, "VEC3", minMax));
+      prim.Attribs =
+          "\"POSITION\":" + std::to_string(b.AddAccessor(posView, at * 12, pk.VertCnt, true, "VEC3", minMax));
       if (normalView >= 0)
-        prim.Attribs += ",\"NORMAL\":" + std::to_string(b.AddAccessor(normalView, at * 12, pk.VertCnt, true, "VEC3", ""));
+        prim.Attribs +=
+            ",\"NORMAL\":" + std::to_string(b.AddAccessor(normalView, at * 12, pk.VertCnt, true, "VEC3", ""));
       if (texView >= 0)
-        prim.Attribs += ",\"TEXCOORD_0\":" + std::to_string(b.AddAccessor(texView, at * 8, pk.VertCnt, true, "VEC2", ""));
+        prim.Attribs +=
+            ",\"TEXCOORD_0\":" + std::to_string(b.AddAccessor(texView, at * 8, pk.VertCnt, true, "VEC2", ""));
       primList.push_back(prim);
     }
     vertBase += pk.VertCnt;
@@ -215,8 +217,8 @@ std::vector<unsigned char> vxm_HostGlbOfMesh(const vxm_CEngMeshData& Mesh, const
   if (!localIdx.empty()) {
     const int idxView = b.AddView(localIdx.data(), localIdx.size() * 4, 34963, 0);
     for (std::size_t p = 0; p < primList.size(); ++p) {
-      const int acc = b.AddAccessor(idxView, static_cast<std::size_t>(primList[p].First) * 4, primList[p].Cnt, false,
-                                    "SCALAR", "");
+      const int acc =
+          b.AddAccessor(idxView, static_cast<std::size_t>(primList[p].First) * 4, primList[p].Cnt, false, "SCALAR", "");
       prims += std::string(p ? "," : "") + "{\"attributes\":{" + primList[p].Attribs +
                "},\"indices\":" + std::to_string(acc) + ",\"mode\":4}";
     }

@@ -16,8 +16,8 @@ vxm_CEngMeshData::vxm_CEngMeshData()
 }
 
 vxm_CEngMeshCompos::vxm_CEngMeshCompos()
-    : Key(nullptr), BoundCen(0.0f), BoundExt(0.0f), MeshData(nullptr), Word4(0), Word5(0), LayerStrCnt(0),
-      LayerCnt(0), LayerTableA(nullptr), LayerTableB(nullptr)
+    : Key(nullptr), BoundCen(0.0f), BoundExt(0.0f), MeshData(nullptr), Word4(0), Word5(0), LayerStrCnt(0), LayerCnt(0),
+      LayerTableA(nullptr), LayerTableB(nullptr)
 {
 }
 

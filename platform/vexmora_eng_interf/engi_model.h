@@ -72,8 +72,8 @@ struct vxm_CEngMeshData {
   const char* NameText2;
   vxm_CUtilAtom* UsageAtom; // the usage the mesh was built for, or null
   unsigned int Word3;
-  vxm_CUtilVec3f BoundCen;  // centre of the axis-aligned bounding box
-  vxm_CUtilVec3f BoundExt;  // its half extent
+  vxm_CUtilVec3f BoundCen; // centre of the axis-aligned bounding box
+  vxm_CUtilVec3f BoundExt; // its half extent
   vxm_CEngMeshTopol Topol;
   vxm_CEngMeshBankRef AttribBanks[vxm_EngMeshAttribCnt]; // slot vxm_EngMeshAttribPos, vxm_EngMeshAttribNormal, ...
   int TexCoordBankCnt;
@@ -101,22 +101,22 @@ struct vxm_CEngMeshCompos {
 class vxm_CEngModel : public vxm_CCompObj {
 public:
   ~vxm_CEngModel() override;
-  virtual vxm_CUtilMsgHandler* GetMsgHandler(); // this interface keeps no handler: null
-  virtual vxm_CUtilStr GetInfo() = 0;                          // the context it was created with
-  virtual vxm_CUtilStr GetDesc() = 0;                          // the string it was created from
-  virtual bool RegisterNotif(vxm_CUtilNotifRecip* Recip) = 0;  // Recip is told after every change
-  virtual int GetSubCnt() = 0;                                 // sub-models
+  virtual vxm_CUtilMsgHandler* GetMsgHandler();               // this interface keeps no handler: null
+  virtual vxm_CUtilStr GetInfo() = 0;                         // the context it was created with
+  virtual vxm_CUtilStr GetDesc() = 0;                         // the string it was created from
+  virtual bool RegisterNotif(vxm_CUtilNotifRecip* Recip) = 0; // Recip is told after every change
+  virtual int GetSubCnt() = 0;                                // sub-models
   virtual vxm_CUtilStr GetSubName(int Idx) = 0;
   virtual void GetSubRange(int Idx, int& First, int& Last) = 0;
-  virtual int GetAuxCnt() = 0;                                 // auxiliary values
+  virtual int GetAuxCnt() = 0; // auxiliary values
   virtual vxm_CUtilStr GetAuxName(int Idx) = 0;
-  virtual int GetLayerStrCnt() = 0;                            // layer strings
-  virtual vxm_CUtilStr GetLayerStr(int Idx) = 0;               // empty outside 0..GetLayerStrCnt() - 1
+  virtual int GetLayerStrCnt() = 0;              // layer strings
+  virtual vxm_CUtilStr GetLayerStr(int Idx) = 0; // empty outside 0..GetLayerStrCnt() - 1
   virtual void GetBound(vxm_CUtilVec3f& Center, vxm_CUtilVec3f& HalfExtent) = 0; // axis-aligned box
   // Fills Compos for the usage atom Usage, with the mesh built into MemPool when WithMesh; the ints
   // select within the model and the engine's view in the engine's own terms.
-  virtual void GetMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, int View0,
-                             int View1, float View2, float View3, bool WithMesh, vxm_CEngMeshCompos& Compos) = 0;
+  virtual void GetMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, int View0, int View1,
+                             float View2, float View3, bool WithMesh, vxm_CEngMeshCompos& Compos) = 0;
   // Appends the compositions (with meshes in MemPool) of the usage atom Usage to List.
   virtual void CollectMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage,
                                  vxm_CUtilMemPoolArray<vxm_CEngMeshCompos>& List) = 0;

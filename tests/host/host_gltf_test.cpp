@@ -45,7 +45,8 @@ struct HandMesh {
     const unsigned int base = static_cast<unsigned int>(Pos.size());
     const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
     for (int i = 0; i < 4; ++i) {
-      Pos.push_back({N.X + su[i] * U.X + sv[i] * V.X, N.Y + su[i] * U.Y + sv[i] * V.Y, N.Z + su[i] * U.Z + sv[i] * V.Z});
+      Pos.push_back(
+          {N.X + su[i] * U.X + sv[i] * V.X, N.Y + su[i] * U.Y + sv[i] * V.Y, N.Z + su[i] * U.Z + sv[i] * V.Z});
       Normal.push_back(N);
       Tex.push_back({su[i] * 0.5f + 0.5f, sv[i] * 0.5f + 0.5f});
     }
@@ -60,11 +61,14 @@ struct HandMesh {
     Banks.clear();
     Banks.reserve(5);
     Banks.emplace_back(&vxm_DrvDataTypeDesc_vxm_CDrvMeshPacket, static_cast<int>(Packets.size()), Packets.data());
-    Banks.emplace_back(&vxm_DrvDataTypeDesc_vxm_CDrvInt32u, static_cast<int>(Idx.size()), Idx.empty() ? nullptr : Idx.data());
-    Banks.emplace_back(&vxm_DrvDataTypeDesc_vxm_CDrvFloat32X3, static_cast<int>(Pos.size()), Pos.empty() ? nullptr : Pos.data());
+    Banks.emplace_back(&vxm_DrvDataTypeDesc_vxm_CDrvInt32u, static_cast<int>(Idx.size()),
+                       Idx.empty() ? nullptr : Idx.data());
+    Banks.emplace_back(&vxm_DrvDataTypeDesc_vxm_CDrvFloat32X3, static_cast<int>(Pos.size()),
+                       Pos.empty() ? nullptr : Pos.data());
     Banks.emplace_back(&vxm_DrvDataTypeDesc_vxm_CDrvFloat32X3, static_cast<int>(Normal.size()),
                        Normal.empty() ? nullptr : Normal.data());
-    Banks.emplace_back(&vxm_DrvDataTypeDesc_vxm_CDrvFloat32X2, static_cast<int>(Tex.size()), Tex.empty() ? nullptr : Tex.data());
+    Banks.emplace_back(&vxm_DrvDataTypeDesc_vxm_CDrvFloat32X2, static_cast<int>(Tex.size()),
+                       Tex.empty() ? nullptr : Tex.data());
     Data = vxm_CEngMeshData();
     Data.Topol.PacketCnt = static_cast<int>(Packets.size());
     Data.Topol.PacketBank = &Banks[0];
@@ -147,7 +151,8 @@ TEST(HostGltf, MeshesNoReaderCouldTakeAreRefused)
       {"an index into the next packet", [](HandMesh& m) { m.Idx[2].Val = 4; }, "outside packet 0"},
       {"an index past every vertex", [](HandMesh& m) { m.Idx.back().Val = 24; }, "outside packet 2"},
       {"a packet larger than the banks", [](HandMesh& m) { m.Packets[2].VertCnt += 1; }, "does not fit"},
-      {"packets that leave the last face over", [](HandMesh& m) { m.Packets[2].VertCnt -= 4, m.Packets[2].IdxCnt -= 6; },
+      {"packets that leave the last face over",
+       [](HandMesh& m) { m.Packets[2].VertCnt -= 4, m.Packets[2].IdxCnt -= 6; },
        "the packets hold 20 vertices and 30 indices, the banks 24 and 36"},
       {"indices that are no triangles", [](HandMesh& m) { m.Packets[0].IdxCnt = 5; }, "not made of triangles"},
       {"a NaN position", [](HandMesh& m) { m.Pos[7].Y = std::nanf(""); }, "position 7 is not finite"},

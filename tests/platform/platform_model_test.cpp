@@ -73,7 +73,8 @@ TEST(DrvBank, DataTypeDescriptorsGiveTheElementSizes)
     for (const Case& o : cases)
       EXPECT_EQ(c.Desc == o.Desc, c.Name == o.Name) << c.Name << " and " << o.Name << " share a descriptor";
   }
-  static_assert(sizeof(vxm_CDrvFloat32X3) == sizeof(vxm_CUtilVec3f) && sizeof(vxm_CDrvFloat32X2) == sizeof(vxm_CUtilVec2f));
+  static_assert(sizeof(vxm_CDrvFloat32X3) == sizeof(vxm_CUtilVec3f) &&
+                sizeof(vxm_CDrvFloat32X2) == sizeof(vxm_CUtilVec2f));
 }
 
 namespace {

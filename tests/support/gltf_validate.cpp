@@ -29,7 +29,7 @@ GltfReport RunGltfValidator(const std::string& Path)
   int hints = 0, infos = 0;
   r.Ran = std::sscanf(r.Output.c_str() + head, ": %d errors, %d warnings, %d infos, %d hints", &r.Errors, &r.Warnings,
                       &infos, &hints) == 4 &&
-          std::sscanf(r.Output.c_str() + counts, "draw calls %d, vertices %d, triangles %d", &r.DrawCalls,
-                      &r.Vertices, &r.Triangles) == 3;
+          std::sscanf(r.Output.c_str() + counts, "draw calls %d, vertices %d, triangles %d", &r.DrawCalls, &r.Vertices,
+                      &r.Triangles) == 3;
   return r;
 }
