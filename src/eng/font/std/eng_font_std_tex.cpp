@@ -1,5 +1,6 @@
 #include "eng/font/std/eng_font_std_tex.h"
 
+#include "eng/font/std/eng_font_std_align.h"
 #include "util/base/util_allocator.h"
 #include "util/base/util_intoffloat.h"
 #include "util/base/util_msgreport.h"
@@ -18,21 +19,6 @@ unsigned int ByteOfChannel(float C)
   return 0; // below 0, and a NaN, which no comparison holds for
 }
 
-// The factor of one axis from the letters present: Full (1) excludes both others, Half (0.5) excludes
-// None; with neither, Factor stays 0. False for two letters that exclude each other.
-bool AxisFactor(bool Full, bool Half, bool None, float& Factor)
-{
-  if (Full) {
-    if (Half || None)
-      return false;
-    Factor = 1.0f;
-  } else if (Half) {
-    if (None)
-      return false;
-    Factor = 0.5f;
-  }
-  return true;
-}
 } // namespace
 
 unsigned int vxm_EngFontStdTexPackColor(const vxm_CUtilVec4f& Colour)
@@ -192,7 +178,7 @@ bool vxm_CEngFontStdTex::CalcAlignOfStr(vxm_CUtilVec2f& Result, const vxm_CUtilS
     }
   }
   // The horizontal factor first: a vertical error leaves it stored.
-  return AxisFactor(r, c, l, Result.x) && AxisFactor(t, m, b, Result.y);
+  return vxm_EngFontStdAlignAxisFactor(r, c, l, Result.x) && vxm_EngFontStdAlignAxisFactor(t, m, b, Result.y);
 }
 
 // ---- vxm_CEngFontStdTexGfx ----
