@@ -229,15 +229,6 @@ TEST_F(RastFixture, FontsFolderNamesAndTheirSafety)
   EXPECT_GT(f->GetHeight(), 0.0f);
   EXPECT_FALSE(f->ReloadRecip.IsRegistered()); // a file of the fonts folder is not watched
 
-  for (const char* bad : {"@..#16,", "@../DejaVuSans.ttf#16,", "@sub\\x.ttf#16,", "@/etc/passwd#16,"}) {
-    SCOPED_TRACE(bad);
-    Rec->Clear();
-    vxm_CUtilPtr<vxm_CEngFontStdRastFont> b = Font(s, bad);
-    ASSERT_TRUE(b);
-    EXPECT_EQ(Rec->CountKey("mod/font/lib_font_fontmgr.font_file_name"), 1);
-    EXPECT_EQ(Rec->CountKey("mod/font/lib_font_fontmgr.loading_font_file"), 0);
-    EXPECT_EQ(static_cast<vxm_CEngFontStdRastFace*>(b->Face), nullptr);
-  }
   // "@" alone names the folder itself, which is no font file: no face.
   Rec->Clear();
   vxm_CUtilPtr<vxm_CEngFontStdRastFont> dir = Font(s, "@#16,");

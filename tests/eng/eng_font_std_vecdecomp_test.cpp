@@ -160,7 +160,14 @@ TEST_F(VecDecomp, StepsAreTheTurningTimesTheSubdivisionsRoundedHalfUpAndAtLeastO
       {"quarter at 0", 1, 0, 1, 1, 0.0f, 1},
       {"quarter at -5", 1, 0, 1, 1, -5.0f, 1},
       {"quarter at NaN", 1, 0, 1, 1, kNaN, 1},
-      {"quarter at 1e30: beyond the int range", 1, 0, 1, 1, 1e30f, 1},
+      // Outside input may ask for anything: the steps stop at the cap.
+      {"quarter at 1e30: capped", 1, 0, 1, 1, 1e30f, vxm_EngFontStdVecMaxStepsPerCurve},
+      {"quarter at 1e8: capped", 1, 0, 1, 1, 1e8f, vxm_EngFontStdVecMaxStepsPerCurve},
+      {"quarter at infinity: capped", 1, 0, 1, 1, std::numeric_limits<float>::infinity(),
+       vxm_EngFontStdVecMaxStepsPerCurve},
+      {"no turning at infinity: NaN, one step", 1, 1, 2, 2, std::numeric_limits<float>::infinity(), 1},
+      {"quarter at 700: 989.9 gives 990, under the cap", 1, 0, 1, 1, 700.0f, 990},
+      {"quarter at 800: 1131 capped", 1, 0, 1, 1, 800.0f, vxm_EngFontStdVecMaxStepsPerCurve},
       {"quarter at 100", 1, 0, 1, 1, 100.0f, 141},
   };
   for (const Case& k : cases) {

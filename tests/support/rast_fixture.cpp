@@ -79,6 +79,25 @@ vxm_CUtilPtr<vxm_CEngFontStdRastFont> RastFixture::Font(vxm_CEngFontStdRastFontS
       static_cast<vxm_CEngFontStdRastFont*>(static_cast<vxm_CEngFont*>(p)));
 }
 
+vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> RastFixture::MakeVecSuppl()
+{
+  vxm_CUtilQlbChunk chunk;
+  chunk.Add("env", "engine_env", "test setup");
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> s(new vxm_CEngFontStdVecFontSuppl());
+  s->SetupInit(Rec, "", Registry, &chunk);
+  s->SetupDone();
+  return s;
+}
+
+vxm_CUtilPtr<vxm_CEngFontStdVecFont> RastFixture::VecFont(vxm_CEngFontStdVecFontSuppl* Suppl, const char* Desc)
+{
+  vxm_CUtilPtr<vxm_CCompObj> obj = Suppl->SupplObj(Rec, "req", Desc, "vexmora_c164x12u");
+  if (!obj)
+    return vxm_CUtilPtr<vxm_CEngFontStdVecFont>();
+  void* p = obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont);
+  return vxm_CUtilPtr<vxm_CEngFontStdVecFont>(static_cast<vxm_CEngFontStdVecFont*>(static_cast<vxm_CEngFont*>(p)));
+}
+
 void RastFixture::CopyRes(const char* From, const char* Name, bool FromGen)
 {
   std::string src = FromGen ? std::string(VXM_TEST_FONTS_DIR) + "/" + From : ResDir + "/" + From;

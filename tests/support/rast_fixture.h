@@ -1,4 +1,4 @@
-// Test support: a resource folder, a fonts folder and an engine environment for raster font tests.
+// Test support: a resource folder, a fonts folder and an engine environment for raster and vector font tests.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 
 #include "eng/font/std/eng_font_std_rastfont.h"
 #include "eng/font/std/eng_font_std_rastsuppl.h"
+#include "eng/font/std/eng_font_std_vecfont.h"
+#include "eng/font/std/eng_font_std_vecsuppl.h"
 #include "vexmora_comp/comp_env.h"
 #include "vexmora_util/util_msghandler.h"
 
@@ -21,6 +23,10 @@ protected:
   vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> MakeSuppl();
   // The font of Desc from Suppl (context "req", the module's version), or null.
   vxm_CUtilPtr<vxm_CEngFontStdRastFont> Font(vxm_CEngFontStdRastFontSuppl* Suppl, const char* Desc);
+  // A vector font supplier made and set up the same way.
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> MakeVecSuppl();
+  // The vector font of Desc from Suppl (context "req", the module's version), or null.
+  vxm_CUtilPtr<vxm_CEngFontStdVecFont> VecFont(vxm_CEngFontStdVecFontSuppl* Suppl, const char* Desc);
   // Copies a font into the resource folder under Name: From names a file of the resource folder's
   // sources (DejaVuSans.ttf) or, with FromGen, of the derived test fonts.
   void CopyRes(const char* From, const char* Name, bool FromGen = false);

@@ -2,6 +2,7 @@
 
 #include "eng/font/std/eng_font_std_rastsuppl.h"
 #include "eng/font/std/eng_font_std_texsuppl.h"
+#include "eng/font/std/eng_font_std_vecsuppl.h"
 
 #include "util/base/util_allocator.h"
 #include "util/base/util_msgreport.h"
@@ -53,6 +54,8 @@ vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdCompSuppl::SupplObj(vxm_CUtilMsgHandle
   // ("texsuppl") and font models ("modelsuppl") are served here, in this order, as they are added.
   if (Desc == "rastfontsuppl")
     return vxm_CUtilPtr<vxm_CCompObj>(VXM_NEW(kSrc) vxm_CEngFontStdRastFontSuppl());
+  if (Desc == "vecfontsuppl")
+    return vxm_CUtilPtr<vxm_CCompObj>(VXM_NEW(kSrc) vxm_CEngFontStdVecFontSuppl());
   if (Desc == "texsuppl")
     return vxm_CUtilPtr<vxm_CCompObj>(VXM_NEW(kSrc) vxm_CEngFontStdTexSuppl());
   vxm_CompSupplUnknownIdent(MsgHandler, Info, Desc);

@@ -1,7 +1,6 @@
 #include "eng/font/std/eng_font_std_rastfont.h"
 
 #include FT_SYNTHESIS_H
-#include FT_FONT_FORMATS_H
 
 #include <cstring>
 
@@ -12,24 +11,8 @@
 
 static const char* const kSrc = "src/eng/font/std/eng_font_std_rast";
 
-float vxm_EngFontStdFtPosToFloat(long Pos) { return static_cast<float>(Pos) / 64.0f; }
 long vxm_EngFontStdFloatToFtPos(float X) { return vxm_UtilIntOfFloatNearest(X * 64.0f); }
 long vxm_EngFontStdFloatToFtFixed(float X) { return vxm_UtilIntOfFloatNearest(X * 65536.0f); }
-
-namespace {
-// An "@" name must be a plain file name: a separator or ".." would reach outside the fonts folder.
-bool IsPlainFileName(const vxm_CUtilStr& Name)
-{
-  return Name.SearchChar('/', 0) < 0 && Name.SearchChar('\\', 0) < 0 && !(Name == "..");
-}
-
-// The driver name that FreeType gives a face, or "" without a face.
-const char* FormatOf(FT_Face Face)
-{
-  const char* f = Face ? FT_Get_Font_Format(Face) : nullptr;
-  return f ? f : "";
-}
-} // namespace
 
 void vxm_EngFontStdCopyCoverage(const FT_Bitmap& Bmp, int Width, int Height, unsigned char* Out)
 {
@@ -99,144 +82,53 @@ void vxm_CEngFontStdRastFont::Reload() { Load(); }
 void vxm_CEngFontStdRastFont::Load()
 {
   Reset();
-  vxm_CUtilPtr<vxm_CUtilStream> stream;
   const vxm_CUtilStr sizeStr = vxm_CUtilStrUtil::StrOfInt(Param.Size, 0, 0);
-  if (Param.Name.GetLen() > 0 && Param.Name[0] == '@') {
-    const vxm_CUtilStr fileName = Param.Name.GetTail(1);
-    if (!IsPlainFileName(fileName)) {
-      vxm_UtilMsgReportError(MsgHandler,
-                             vxm_CUtilMsg("mod/font/lib_font_fontmgr.font_file_name",
-                                          "Font file name \"[1]\" does not name a file inside the fonts folder. ",
-                                          {Info, Param.Name}));
-      return;
-    }
-    const vxm_CUtilStr path = FontDir + fileName;
-    stream = VXM_NEW(kSrc) vxm_CUtilCachedFile(MsgHandler, Info, "", path, 10, -1);
-    if (!stream)
-      return;
-    vxm_UtilMsgReportNote(MsgHandler, vxm_CUtilMsg("mod/font/lib_font_fontmgr.loading_font_file",
-                                                   "Loading font \"[1]\" size [2] from file \"[3]\".",
-                                                   {Info, Param.Name, sizeStr, path}));
-  } else {
-    // Without a resource manager the resource yields no stream.
-    if (!ResMgr)
-      return;
-    vxm_CUtilStr resInfo;
-    bool final = false;
-    ResMgr->GetResStream(Info, Param.Name, 1, 1, resInfo, stream, final, &ReloadRecip);
-    if (!stream)
-      return;
-    vxm_UtilMsgReportNote(MsgHandler, vxm_CUtilMsg("mod/font/lib_font_fontmgr.loading_font_res",
-                                                   "Loaded font \"[1]\" size [2] from the resources.",
-                                                   {Info, Param.Name, sizeStr}));
-  }
-
-  const std::int64_t size = stream->GetSize();
-  FileSize = static_cast<int>(static_cast<std::uint32_t>(size));
-  if (static_cast<std::int64_t>(FileSize) != size) {
-    FileSize = 0;
-    vxm_UtilMsgThrow(static_cast<vxm_CUtilMsgHandler*>(MsgHandler),
-                     vxm_CUtilMsg("mod/font/lib_font_font.font_file_size", "Font file size too large.", {Info}));
-  }
-  if (!stream->IsValid())
+  const vxm_CEngFontStdLoadNotes notes{
+      vxm_CUtilMsg("mod/font/lib_font_fontmgr.loading_font_file", "Loading font \"[1]\" size [2] from file \"[3]\".",
+                   {Info, Param.Name, sizeStr, vxm_EngFontStdFontsFolderPath(FontDir, Param.Name)}),
+      vxm_CUtilMsg("mod/font/lib_font_fontmgr.loading_font_res", "Loaded font \"[1]\" size [2] from the resources.",
+                   {Info, Param.Name, sizeStr})};
+  if (!vxm_EngFontStdReadFontFile(MsgHandler, Info, Param.Name, FontDir, ResMgr, &ReloadRecip, notes, FileSize,
+                                  FileData))
     return;
   if (FileSize > 0) {
-    FileData.Alloc(FileSize);
-    if (!FileData) // the heap gave nothing: nothing can be read
-      return;
-    stream->SetPos(0);
-    stream->Read(FileSize, FileData);
-    if (!stream->IsValid())
-      return;
-    FT_Face face = nullptr;
-    // Without a FreeType library the bytes are treated as refused: a holder without a face.
-    if (FreeTypeLib)
-      CheckFtError(FT_New_Memory_Face(FreeTypeLib->GetLib(), FileData, FileSize, 0, &face), "FT_New_Memory_Face");
-    Face = VXM_NEW(kSrc) vxm_CEngFontStdRastFace(face);
-    if (!Face && face) { // no memory for the holder: the face must not be left open
-      FT_Done_Face(face);
-      face = nullptr;
-    }
-    if (face) {
-      // Windows FNT/FON faces come with one character map that FreeType leaves unselected; without it
-      // every code point would map to glyph 0.
-      if (!face->charmap && face->num_charmaps > 0 && std::strcmp(FormatOf(face), "Windows FNT") == 0)
-        FT_Set_Charmap(face, face->charmaps[0]);
+    FT_Face face = vxm_EngFontStdOpenFace(MsgHandler, Info, Param.Name, FreeTypeLib, FileData, FileSize);
+    Face = vxm_EngFontStdNewFaceHolder<vxm_CEngFontStdRastFace>(face, kSrc);
+    if (Face && face)
       CheckFtError(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(Param.Size)), "FT_Set_Pixel_Sizes");
-    }
   }
   NotifMgr.PerformNotif();
 }
 
-FT_Face vxm_CEngFontStdRastFont::GetOpenFace() const { return Face ? Face->GetFace() : nullptr; }
-
-float vxm_CEngFontStdRastFont::GetHeight()
-{
-  FT_Face f = GetOpenFace();
-  return f && f->size ? vxm_EngFontStdFtPosToFloat(f->size->metrics.height) : 0.0f;
-}
-
-float vxm_CEngFontStdRastFont::GetAscender()
-{
-  FT_Face f = GetOpenFace();
-  return f && f->size ? vxm_EngFontStdFtPosToFloat(f->size->metrics.ascender) : 0.0f;
-}
-
-float vxm_CEngFontStdRastFont::GetDescender()
-{
-  FT_Face f = GetOpenFace();
-  return f && f->size ? -vxm_EngFontStdFtPosToFloat(f->size->metrics.descender) : 0.0f;
-}
+float vxm_CEngFontStdRastFont::GetHeight() { return vxm_EngFontStdFaceHeight(Face); }
+float vxm_CEngFontStdRastFont::GetAscender() { return vxm_EngFontStdFaceAscender(Face); }
+float vxm_CEngFontStdRastFont::GetDescender() { return vxm_EngFontStdFaceDescender(Face); }
 
 vxm_CUtilVec2f vxm_CEngFontStdRastFont::GetLineAdvance()
 {
-  const float h = GetHeight();
-  return (Param.Opt & vxm_EngFontStdOptVertical) ? vxm_CUtilVec2f(h, 0.0f) : vxm_CUtilVec2f(0.0f, h);
+  return vxm_EngFontStdLineAdvance((Param.Opt & vxm_EngFontStdOptVertical) != 0, GetHeight());
 }
 
 vxm_CUtilVec2f vxm_CEngFontStdRastFont::CalcTextAdvance(const vxm_CUtilStr& Text)
 {
-  vxm_CUtilVec2f adv(0.0f, 0.0f);
-  // Up to the first zero byte; a malformed sequence decodes to no code point and adds nothing.
-  for (const char* p = Text.GetChars(); *p;) {
-    vxm_CUtilPtr<vxm_CEngGlyph> g = GetGlyph(vxm_CUtilUnicodeStr::Parse(p));
-    if (g)
-      adv += g->GetAdvance();
-  }
-  return adv;
+  return vxm_EngFontStdCalcTextAdvance(*this, Text);
 }
 
-void vxm_CEngFontStdRastFont::PrepareText(const vxm_CUtilStr& Text)
-{
-  for (const char* p = Text.GetChars(); *p;)
-    GetGlyph(vxm_CUtilUnicodeStr::Parse(p));
-}
+void vxm_CEngFontStdRastFont::PrepareText(const vxm_CUtilStr& Text) { vxm_EngFontStdPrepareText(*this, Text); }
 
 void vxm_CEngFontStdRastFont::ReportFtError(int Err, const char* Context)
 {
-  vxm_UtilMsgReportError(MsgHandler,
-                         vxm_CUtilMsg("mod/font/lib_font_font.freetype_error", "Font \"[1]\". Context [2]. Error: [#3]",
-                                      {Info, Param.Name, Context, vxm_EngFontStdFreeTypeErrorStr(Err)}));
+  vxm_EngFontStdReportFtError(MsgHandler, Info, Param.Name, Err, Context);
 }
 
 bool vxm_CEngFontStdRastFont::CheckFtError(int Err, const char* Context)
 {
-  if (Err == 0)
-    return true;
-  ReportFtError(Err, Context);
-  return false;
+  return vxm_EngFontStdCheckFtError(MsgHandler, Info, Param.Name, Err, Context);
 }
 
 vxm_CUtilPtr<vxm_CEngGlyph> vxm_CEngFontStdRastFont::GetGlyph(int Code)
 {
-  if (Code <= 0)
-    return vxm_CUtilPtr<vxm_CEngGlyph>();
-  vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> glyph;
-  if (!GlyphMap.Find(Code, glyph)) {
-    glyph = CreateGlyph(Code);
-    GlyphMap.Set(Code, glyph);
-  }
-  return vxm_CUtilPtr<vxm_CEngGlyph>(static_cast<vxm_CEngFontStdRastGlyph*>(glyph));
+  return vxm_EngFontStdCachedGlyph(GlyphMap, Code, *this);
 }
 
 vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int Code)
@@ -262,7 +154,7 @@ vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int 
   // Debian's FreeType runs TrueType bytecode; the engine's FreeType has no bytecode interpreter and
   // hints TrueType outlines (plain, or wrapped as Type 42) with the auto-fitter, which forcing the
   // auto-hinter reproduces.
-  if (Param.Size > 0 && (std::strcmp(FormatOf(face), "TrueType") == 0 || std::strcmp(FormatOf(face), "Type 42") == 0))
+  if (Param.Size > 0 && vxm_EngFontStdIsTrueTypeFace(face))
     flags |= FT_LOAD_FORCE_AUTOHINT;
   if (!CheckFtError(FT_Load_Glyph(face, index, flags), "FT_Load_Glyph"))
     return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
@@ -291,5 +183,6 @@ vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int 
   const vxm_CUtilVec2f advance = (Param.Opt & vxm_EngFontStdOptVertical)
                                      ? vxm_CUtilVec2f(0.0f, vxm_EngFontStdFtPosToFloat(slot->metrics.vertAdvance))
                                      : vxm_CUtilVec2f(vxm_EngFontStdFtPosToFloat(slot->metrics.horiAdvance), 0.0f);
-  return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>(VXM_NEW(kSrc) vxm_CEngFontStdRastGlyph(width, height, cov, start, advance));
+  return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>(VXM_NEW(kSrc)
+                                                    vxm_CEngFontStdRastGlyph(width, height, cov, start, advance));
 }

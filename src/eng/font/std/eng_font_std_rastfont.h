@@ -1,6 +1,6 @@
 // vxm_CEngFontStdRastFont: the engine font behind one raster font identifier, with its glyph cache.
 #pragma once
-#include "eng/font/std/eng_font_std_freetypelib.h"
+#include "eng/font/std/eng_font_std_fontload.h"
 #include "eng/font/std/eng_font_std_rastglyph.h"
 #include "eng/font/std/eng_font_std_rastparam.h"
 #include "util/base/util_notif.h"
@@ -10,8 +10,6 @@
 #include "vexmora_comp/comp_resmgr.h"
 #include "vexmora_eng_interf/engi_font.h"
 
-// 26.6 fixed point to float (divided by 64).
-float vxm_EngFontStdFtPosToFloat(long Pos);
 // Float to 26.6 fixed point: the float product x * 64 rounded to nearest.
 long vxm_EngFontStdFloatToFtPos(float X);
 // Float to 16.16 fixed point: the float product x * 65536 rounded to nearest.
@@ -73,7 +71,4 @@ public:
   vxm_CUtilOwnArray<unsigned char> FileData;            // the font file, read by the face until it closes
   vxm_CUtilPtr<vxm_CEngFontStdRastFace> Face;           // null when no face was tried; may hold a null face
   vxm_CUtilMap<int, vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>> GlyphMap; // code point to glyph; failures as null
-
-private:
-  FT_Face GetOpenFace() const; // the face when there is one, else null
 };

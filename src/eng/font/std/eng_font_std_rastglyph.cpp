@@ -38,11 +38,3 @@ void vxm_CEngFontStdRastGlyph::GetGeometry(vxm_CUtilMemPool*, int& GlyphVertCnt,
   InteriorIdxCnt = 0;
   InteriorIdxArray = nullptr;
 }
-
-vxm_CEngFontStdRastFace::vxm_CEngFontStdRastFace(FT_Face F) : Face(F) {}
-
-vxm_CEngFontStdRastFace::~vxm_CEngFontStdRastFace()
-{
-  if (Face)
-    FT_Done_Face(Face);
-}

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "eng/font/std/eng_font_std_fontload.h"
 #include "util/base/util_ownarray.h"
 #include "util/base/util_vec.h"
 #include "vexmora_eng_interf/engi_font.h"
@@ -34,11 +35,7 @@ public:
 
 // Owns one FreeType face of a raster font (null when FreeType refused the bytes); the last
 // reference closes it. Reference counted.
-class vxm_CEngFontStdRastFace : public vxm_CUtilPtrBase {
+class vxm_CEngFontStdRastFace : public vxm_CEngFontStdFtFace {
 public:
-  explicit vxm_CEngFontStdRastFace(FT_Face Face);
-  ~vxm_CEngFontStdRastFace() override; // FT_Done_Face when the face is not null
-  FT_Face GetFace() const { return Face; } // the face, or null
-
-  FT_Face Face; // owned: closed by the destructor
+  using vxm_CEngFontStdFtFace::vxm_CEngFontStdFtFace;
 };

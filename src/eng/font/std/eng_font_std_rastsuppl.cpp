@@ -2,13 +2,8 @@
 
 #include "eng/font/std/eng_font_std_module.h"
 #include "eng/font/std/eng_font_std_rastfont.h"
+#include "eng/font/std/eng_font_std_setup.h"
 #include "util/base/util_allocator.h"
-#include "util/base/util_compfetch.h"
-#include "util/base/util_msgreport.h"
-#include "util/base/util_ownmalloc.h"
-#include "vexmora_comp/comp_env.h"
-#include "vexmora_sys/sys_win32api.h"
-#include "vexmora_util/util_qlb.h"
 
 static const char* const kSrc = "src/eng/font/std/eng_font_std_rast";
 
@@ -27,40 +22,16 @@ void vxm_CEngFontStdRastFontSuppl::SetupInit(vxm_CUtilMsgHandler* MsgHandler_, c
                                              vxm_CCompSuppl* Suppl, const vxm_CUtilQlbChunk* Chunk)
 {
   MsgHandler = MsgHandler_;
-  vxm_CUtilQlbExtract extract;
-  extract.Assign(MsgHandler, Chunk);
-  vxm_CUtilStr envInfo, envIdent;
-  extract.ExtractStr(envInfo, envIdent, vxm_CUtilCoStr("env"), true, vxm_CUtilStr());
-  extract.CheckForUnknown();
-  vxm_CUtilPtr<vxm_CCompEnv> env =
-      vxm_CompSupplObjT<vxm_CCompEnv>(MsgHandler, envInfo, Suppl, envIdent, vxm_EngFontStdVersionTag);
-  if (!env)
-    return;
-  ResMgr = env->GetResMgr();
-  vxm_CUtilOwnMalloc<char> winDir(vxm_SysWin32ApiAllocWindowsDir());
-  FontDir = vxm_CUtilStr(static_cast<char*>(winDir)) + vxm_CUtilStr("\\FONTS") + vxm_CUtilStr("\\");
-  InitFreeType();
+  vxm_EngFontStdSetupFontSuppl(MsgHandler, Suppl, Chunk, ResMgr, FontDir, FreeTypeLib);
 }
 
 void vxm_CEngFontStdRastFontSuppl::SetupDone() {}
 
-void vxm_CEngFontStdRastFontSuppl::InitFreeType()
-{
-  FreeTypeLib = VXM_NEW(kSrc) vxm_CEngFontStdFreeTypeLib();
-  if (!FreeTypeLib)
-    return;
-  const int err = FreeTypeLib->Init();
-  if (err != 0) {
-    FreeTypeLib.Reset();
-    vxm_UtilMsgReportError(MsgHandler, vxm_CUtilMsg("mod/font/lib_font_fontmgr.init",
-                                                    "Initialization of FreeType library failed: [#1]",
-                                                    {"", vxm_EngFontStdFreeTypeErrorStr(err)}));
-  }
-}
+void vxm_CEngFontStdRastFontSuppl::InitFreeType() { FreeTypeLib = vxm_EngFontStdStartFreeType(MsgHandler); }
 
 vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdRastFontSuppl::SupplObj(vxm_CUtilMsgHandler* ReqHandler,
-                                                                 const vxm_CUtilStr& ReqInfo, const vxm_CUtilStr& Desc,
-                                                                 const vxm_CUtilStr& Version)
+                                                                  const vxm_CUtilStr& ReqInfo, const vxm_CUtilStr& Desc,
+                                                                  const vxm_CUtilStr& Version)
 {
   if (!vxm_CompSupplCheckVersion(ReqHandler, ReqInfo, Desc, vxm_CUtilStr(vxm_EngFontStdVersionTag), Version))
     return vxm_CUtilPtr<vxm_CCompObj>();

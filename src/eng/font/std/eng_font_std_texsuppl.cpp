@@ -2,10 +2,10 @@
 
 #include "eng/font/std/eng_font_std_rastparam.h"
 #include "eng/font/std/eng_font_std_module.h"
+#include "eng/font/std/eng_font_std_setup.h"
 #include "eng/font/std/eng_font_std_tex.h"
 #include "util/base/util_allocator.h"
 #include "util/base/util_msgreport.h"
-#include "vexmora_util/util_qlb.h"
 #include "vexmora_util/util_strutil.h"
 
 static const char* const kSrc = "src/eng/font/std/eng_font_std_tex";
@@ -32,12 +32,8 @@ vxm_CEngFontStdTexSuppl::~vxm_CEngFontStdTexSuppl() = default;
 void vxm_CEngFontStdTexSuppl::SetupInit(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr&, vxm_CCompSuppl*,
                                         const vxm_CUtilQlbChunk* Chunk)
 {
-  vxm_CUtilQlbExtract extract;
-  extract.Assign(MsgHandler, Chunk);
-  vxm_CUtilStr envInfo, envIdent;
-  extract.ExtractStr(envInfo, envIdent, vxm_CUtilCoStr("env"), true, vxm_CUtilStr());
-  extract.CheckForUnknown();
-  // Font textures need nothing of the environment: the strings are dropped.
+  // Font textures need nothing of the environment: "env" is read and dropped.
+  vxm_EngFontStdReadSetup(MsgHandler, Chunk, false);
 }
 
 void vxm_CEngFontStdTexSuppl::SetupDone() {}

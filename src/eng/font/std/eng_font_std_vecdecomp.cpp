@@ -35,11 +35,15 @@ float TurningOfLegs(const vxm_CUtilVec2f* Legs, int LegCnt)
   return turning;
 }
 
-// Steps of a curve: the turning times the steps per radian, rounded half up, at least 1. A NaN product
-// or one beyond the int range converts to INT_MIN and so gives 1 as well.
+// Steps of a curve: the turning times the steps per radian, rounded half up, at least 1 and at most
+// vxm_EngFontStdVecMaxStepsPerCurve (an identifier is outside input: a huge count must not ask for
+// millions of vertices). A NaN product (no turning at an infinite count) converts to INT_MIN and gives 1.
 int StepCntOfTurning(float Turning, float SubdivPerRad)
 {
-  const int cnt = vxm_UtilIntOfFloatRound(Turning * SubdivPerRad);
+  const float product = Turning * SubdivPerRad;
+  if (product >= static_cast<float>(vxm_EngFontStdVecMaxStepsPerCurve))
+    return vxm_EngFontStdVecMaxStepsPerCurve;
+  const int cnt = vxm_UtilIntOfFloatRound(product);
   return cnt < 1 ? 1 : cnt;
 }
 

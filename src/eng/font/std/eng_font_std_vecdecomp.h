@@ -8,6 +8,11 @@
 #include "util/base/util_vec.h"
 #include "util/mempool/util_mempool_array.h"
 
+// Most steps a curve is cut into, whatever the subdivision count: a curve turns by at most 4 on the
+// measure of the flattening (two half turns), so only counts beyond 256 per radian reach it, far past any
+// visible gain.
+constexpr int vxm_EngFontStdVecMaxStepsPerCurve = 1024;
+
 // V / 64: the 26.6 value V converted to float and divided by 64. Takes FreeType's FT_Pos, a 64-bit long
 // on this target (32 bits on the engine's Win32, where an int served), so that no value is cut down.
 float vxm_EngFontStdVecFtPosToFloat(FT_Pos V);
@@ -57,8 +62,8 @@ int vxm_EngFontStdOutlineMoveTo(const FT_Vector* To, void* User);
 // A straight edge from the pen to To: two vertices with the edge's normal, one edge.
 int vxm_EngFontStdOutlineLineTo(const FT_Vector* To, void* User);
 // A quadratic arc from the pen over Control to To, cut into m steps of equal parameter: m is its turning
-// in radians, measured on the directions of its control polygon, times SubdivPerRad, rounded half up and
-// at least 1 (a NaN product or one beyond the int range gives 1).
+// in radians, measured on the directions of its control polygon, times SubdivPerRad, rounded half up,
+// at least 1 (also for a NaN product) and at most vxm_EngFontStdVecMaxStepsPerCurve.
 int vxm_EngFontStdOutlineConicTo(const FT_Vector* Control, const FT_Vector* To, void* User);
 // A cubic arc from the pen over Control1 and Control2 to To, cut into steps likewise.
 int vxm_EngFontStdOutlineCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To,
