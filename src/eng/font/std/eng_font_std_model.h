@@ -1,0 +1,112 @@
+// vxm_CEngFontStdModel: the font model; here its glyph mesh builder (AddGlyphMesh with the vertex and
+// attribute functions it is made of) and the bevel directions of a glyph outline (CalcBloatDirs).
+// vxm_CEngFontStdModelSamePoint: one distinct outline position while the bevel directions are formed.
+#pragma once
+#include "util/base/util_vec.h"
+#include "util/mempool/util_mempool_array.h"
+#include "vexmora_eng_interf/engi_font.h"
+
+// One position of a glyph outline and the normals of the vertices met there; the payload of the tree of
+// CalcBloatDirs, ordered by Point (x, then y) and equal only to exactly the same position (+0 equals -0).
+class vxm_CEngFontStdModelSamePoint {
+public:
+  vxm_CEngFontStdModelSamePoint() {} // all three left unset; a new node's payload is filled right away
+  vxm_CEngFontStdModelSamePoint(const vxm_CUtilVec2f& NewPoint, const vxm_CUtilVec2f& NewFirstNormal)
+      : Point(NewPoint), FirstNormal(NewFirstNormal), SecondNormal(0.0f)
+  {
+  }
+
+  bool operator==(const vxm_CUtilVec2f& Key) const { return Point == Key; }
+  bool operator<(const vxm_CUtilVec2f& Key) const { return Point.Compare(Key) < 0; }
+
+  vxm_CUtilVec2f Point;        // the position, glyph units; the key
+  vxm_CUtilVec2f FirstNormal;  // unit normal of the first vertex met here
+  vxm_CUtilVec2f SecondNormal; // unit normal of the last vertex met after it here; (0, 0) while there is none
+};
+
+// Glyph mesh geometry. Glyph points p are glyph units (pixels at the font's size), y up, outer loops
+// counter-clockwise with normals pointing out of the filled area. Model space is spanned by Forw and Up (one
+// glyph unit along x and y) and Extrude (front face to back face); a vertex at depth d has Extrude * d added
+// last, so the front face lies at depth 0 and the back face at depth 1. W is the bevel width (glyph units),
+// D the bevel depth (fraction of Extrude). Every sum is formed left to right in float.
+class vxm_CEngFontStdModel {
+public:
+  // The bloat direction of each of the Cnt vertices (Points, Normals: a glyph's outline), in a new array in
+  // MemPool that the caller's pool frame releases: the direction whose inset p - W * direction lies at distance
+  // W from the lines of both segments meeting at p (a mitre, without limit). Vertices at one exact position
+  // share one direction, formed from the first and the last normal met there. Where that direction is not
+  // finite (exactly opposite normals, a point or a normal with a NaN or an infinity) a vertex takes its own
+  // unit normal, and (0, 0) when that is not finite either.
+  static vxm_CUtilVec2f* CalcBloatDirs(vxm_CUtilMemPool* MemPool, int Cnt, const vxm_CUtilVec2f* Points,
+                                       const vxm_CUtilVec2f* Normals);
+
+  // Appends Glyph, placed with its origin at Pos, to the five sub-meshes front, back, side, front bevel and back
+  // bevel: per sub-mesh an index array (triangles as triples, counted from the start of that sub-mesh's point
+  // array), point, normal and texture-coordinate arrays, which grow together from MemPool. The back and the
+  // side walls only when Extrude is not (0, 0, 0); the bevels only when W > 0 and D > 0. A null glyph, and a
+  // glyph whose geometry cannot be meshed (a point or arc-length coordinate that is not finite, an index
+  // beyond its vertices), adds nothing. A normal that cannot be formed (a degenerate frame, a glyph normal
+  // that is not finite) is (0, 0, 0).
+  static void AddGlyphMesh(vxm_CUtilMemPool* MemPool, vxm_CEngGlyph* Glyph, const vxm_CUtilVec3f& Pos,
+                           const vxm_CUtilVec3f& Forw, const vxm_CUtilVec3f& Up, const vxm_CUtilVec3f& Extrude,
+                           float TexScale, float SideTexScale, float BevelWidth, float BevelDepth,
+                           vxm_CUtilMemPoolArray<unsigned int>& FrontIdxArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontPointArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontNormalArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontTexCoordArray,
+                           vxm_CUtilMemPoolArray<unsigned int>& BackIdxArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackPointArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackNormalArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackTexCoordArray,
+                           vxm_CUtilMemPoolArray<unsigned int>& SideIdxArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SidePointArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SideNormalArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& SideTexCoordArray,
+                           vxm_CUtilMemPoolArray<unsigned int>& FrontBevIdxArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevPointArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevNormalArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontBevTexCoordArray,
+                           vxm_CUtilMemPoolArray<unsigned int>& BackBevIdxArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevPointArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevNormalArray,
+                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray);
+
+  // Front face vertex: FrontPoint = Pos + Forw * g.x + Up * g.y with the inset point g = p - GlyphBloat * W;
+  // FrontTexCoord = CalcFrontTexCoord(g).
+  static void CalcFrontVertex(const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw, const vxm_CUtilVec3f& Up,
+                              const vxm_CUtilVec2f& GlyphPoint, const vxm_CUtilVec2f& GlyphBloat, float W,
+                              float TexScale, vxm_CUtilVec3f& FrontPoint, vxm_CUtilVec2f& FrontTexCoord);
+  // Back face vertex: the front point plus Extrude; BackTexCoord = CalcBackTexCoord(g).
+  static void CalcBackVertex(const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw, const vxm_CUtilVec3f& Up,
+                             const vxm_CUtilVec3f& Extrude, const vxm_CUtilVec2f& GlyphPoint,
+                             const vxm_CUtilVec2f& GlyphBloat, float W, float TexScale, vxm_CUtilVec3f& BackPoint,
+                             vxm_CUtilVec2f& BackTexCoord);
+  // Outline vertex at depth D: Pos + Forw * p.x + Up * p.y + Extrude * D; texture coordinate of the front (p).
+  static void CalcSideFrontVertex(const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw, const vxm_CUtilVec3f& Up,
+                                  const vxm_CUtilVec3f& Extrude, const vxm_CUtilVec2f& GlyphPoint, float D,
+                                  float TexScale, vxm_CUtilVec3f& FrontBevPoint, vxm_CUtilVec2f& FrontBevTexCoord);
+  // Outline vertex at depth 1 - D (rounded to float first); texture coordinate of the back (p).
+  static void CalcSideBackVertex(const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw, const vxm_CUtilVec3f& Up,
+                                 const vxm_CUtilVec3f& Extrude, const vxm_CUtilVec2f& GlyphPoint, float D,
+                                 float TexScale, vxm_CUtilVec3f& BackBevPoint, vxm_CUtilVec2f& BackBevTexCoord);
+  // Q * TexScale: faces and bevels map the texture from the glyph's own origin.
+  static vxm_CUtilVec2f CalcFrontTexCoord(const vxm_CUtilVec2f& Q, float TexScale);
+  // The front coordinate mirrored in u: (1 - t.x, t.y) with t = Q * TexScale.
+  static vxm_CUtilVec2f CalcBackTexCoord(const vxm_CUtilVec2f& Q, float TexScale);
+  // (U * SideTexScale, 1): the front edge of a side wall, U the arc length along the outline.
+  static vxm_CUtilVec2f CalcSideTexCoordFront(float U, float SideTexScale);
+  // (U * SideTexScale, 0): the back edge of a side wall.
+  static vxm_CUtilVec2f CalcSideTexCoordBack(float U, float SideTexScale);
+  // Side wall normal: DualForw * n.x + DualUp * n.y normalised; (0, 0, 0) when that is not finite.
+  static vxm_CUtilVec3f CalcSideNormal(const vxm_CUtilVec3f& DualForw, const vxm_CUtilVec3f& DualUp,
+                                       const vxm_CUtilVec2f& GlyphNormal);
+  // Front bevel normal: SideDir * D - DualExtrude * W normalised (SideDir the side direction before its
+  // normalisation); (0, 0, 0) when that is not finite.
+  static vxm_CUtilVec3f CalcFrontBevelNormal(const vxm_CUtilVec3f& DualForw, const vxm_CUtilVec3f& DualUp,
+                                             const vxm_CUtilVec3f& DualExtrude, float W, float D,
+                                             const vxm_CUtilVec2f& GlyphNormal);
+  // Back bevel normal: SideDir * D + DualExtrude * W normalised; (0, 0, 0) when that is not finite.
+  static vxm_CUtilVec3f CalcBackBevelNormal(const vxm_CUtilVec3f& DualForw, const vxm_CUtilVec3f& DualUp,
+                                            const vxm_CUtilVec3f& DualExtrude, float W, float D,
+                                            const vxm_CUtilVec2f& GlyphNormal);
+};

@@ -1,0 +1,289 @@
+#include "eng/font/std/eng_font_std_model.h"
+
+namespace {
+bool IsFinite(const vxm_CUtilVec2f& V) { return vxm_UtilFloatIsFinite(V.x) && vxm_UtilFloatIsFinite(V.y); }
+
+// N normalised; (0, 0, 0) when that is not finite, so that a degenerate frame or a glyph normal that is not
+// finite gives a zero normal rather than a NaN in the mesh.
+vxm_CUtilVec3f NormalizedOrZero(const vxm_CUtilVec3f& N)
+{
+  const vxm_CUtilVec3f n = N.GetNormalized();
+  return n.IsFinite() ? n : vxm_CUtilVec3f(0.0f);
+}
+
+vxm_CUtilVec3f SideDirOf(const vxm_CUtilVec3f& DualForw, const vxm_CUtilVec3f& DualUp, const vxm_CUtilVec2f& N)
+{
+  return DualForw * N.x + DualUp * N.y;
+}
+
+// True when the geometry can be meshed: finite points and coordinates, every index below the vertex count.
+bool IsMeshable(int VertCnt, const vxm_CUtilVec2f* Points, const float* Coords, int OutlineIdxCnt,
+                const unsigned int* OutlineIdx, int InteriorIdxCnt, const unsigned int* InteriorIdx)
+{
+  for (int i = 0; i < VertCnt; ++i)
+    if (!IsFinite(Points[i]) || !vxm_UtilFloatIsFinite(Coords[i]))
+      return false;
+  const unsigned int n = static_cast<unsigned int>(VertCnt);
+  for (int k = 0; k < OutlineIdxCnt; ++k)
+    if (OutlineIdx[k] >= n)
+      return false;
+  for (int k = 0; k < InteriorIdxCnt; ++k)
+    if (InteriorIdx[k] >= n)
+      return false;
+  return true;
+}
+
+// Appends the two triangles of a ring over each outline edge (a, b): (F of a, B of a, F of b) and (F of b, B of
+// a, B of b), with ring vertex 2i + FrontOfs the one at the ring's front edge and 2i + 1 - FrontOfs the other.
+void AddRingIndices(vxm_CUtilMemPool* MemPool, vxm_CUtilMemPoolArray<unsigned int>& IdxArray, unsigned int Base,
+                    int EdgeCnt, const unsigned int* OutlineIdx, unsigned int FrontOfs)
+{
+  IdxArray.Reserve(MemPool, IdxArray.GetCnt() + 6 * EdgeCnt);
+  for (int e = 0; e < EdgeCnt; ++e) {
+    const unsigned int Fa = Base + 2 * OutlineIdx[2 * e] + FrontOfs, Fb = Base + 2 * OutlineIdx[2 * e + 1] + FrontOfs;
+    const unsigned int Ba = Fa + 1 - 2 * FrontOfs, Bb = Fb + 1 - 2 * FrontOfs;
+    IdxArray.InsertBack(MemPool, Fa);
+    IdxArray.InsertBack(MemPool, Ba);
+    IdxArray.InsertBack(MemPool, Fb);
+    IdxArray.InsertBack(MemPool, Fb);
+    IdxArray.InsertBack(MemPool, Ba);
+    IdxArray.InsertBack(MemPool, Bb);
+  }
+}
+
+// Makes room for N more vertices in one sub-mesh's three vertex arrays.
+void ReserveVerts(vxm_CUtilMemPool* MemPool, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& Points,
+                  vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& Normals, vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& TexCoords,
+                  int N)
+{
+  Points.Reserve(MemPool, Points.GetCnt() + N);
+  Normals.Reserve(MemPool, Normals.GetCnt() + N);
+  TexCoords.Reserve(MemPool, TexCoords.GetCnt() + N);
+}
+
+// Appends one vertex to a sub-mesh's three vertex arrays.
+void AddVert(vxm_CUtilMemPool* MemPool, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& Points,
+             vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& Normals, vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& TexCoords,
+             const vxm_CUtilVec3f& Point, const vxm_CUtilVec3f& Normal, const vxm_CUtilVec2f& TexCoord)
+{
+  Points.InsertBack(MemPool, Point);
+  Normals.InsertBack(MemPool, Normal);
+  TexCoords.InsertBack(MemPool, TexCoord);
+}
+} // namespace
+
+void vxm_CEngFontStdModel::CalcFrontVertex(const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw,
+                                           const vxm_CUtilVec3f& Up, const vxm_CUtilVec2f& GlyphPoint,
+                                           const vxm_CUtilVec2f& GlyphBloat, float W, float TexScale,
+                                           vxm_CUtilVec3f& FrontPoint, vxm_CUtilVec2f& FrontTexCoord)
+{
+  const vxm_CUtilVec2f GlyphBloatPoint = GlyphPoint - GlyphBloat * W;
+  FrontPoint = Pos + Forw * GlyphBloatPoint.x + Up * GlyphBloatPoint.y;
+  FrontTexCoord = CalcFrontTexCoord(GlyphBloatPoint, TexScale);
+}
+
+void vxm_CEngFontStdModel::CalcBackVertex(const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw,
+                                          const vxm_CUtilVec3f& Up, const vxm_CUtilVec3f& Extrude,
+                                          const vxm_CUtilVec2f& GlyphPoint, const vxm_CUtilVec2f& GlyphBloat, float W,
+                                          float TexScale, vxm_CUtilVec3f& BackPoint, vxm_CUtilVec2f& BackTexCoord)
+{
+  const vxm_CUtilVec2f GlyphBloatPoint = GlyphPoint - GlyphBloat * W;
+  BackPoint = Pos + Forw * GlyphBloatPoint.x + Up * GlyphBloatPoint.y + Extrude;
+  BackTexCoord = CalcBackTexCoord(GlyphBloatPoint, TexScale);
+}
+
+void vxm_CEngFontStdModel::CalcSideFrontVertex(const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw,
+                                               const vxm_CUtilVec3f& Up, const vxm_CUtilVec3f& Extrude,
+                                               const vxm_CUtilVec2f& GlyphPoint, float D, float TexScale,
+                                               vxm_CUtilVec3f& FrontBevPoint, vxm_CUtilVec2f& FrontBevTexCoord)
+{
+  FrontBevPoint = Pos + Forw * GlyphPoint.x + Up * GlyphPoint.y + Extrude * D;
+  FrontBevTexCoord = CalcFrontTexCoord(GlyphPoint, TexScale);
+}
+
+void vxm_CEngFontStdModel::CalcSideBackVertex(const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw,
+                                              const vxm_CUtilVec3f& Up, const vxm_CUtilVec3f& Extrude,
+                                              const vxm_CUtilVec2f& GlyphPoint, float D, float TexScale,
+                                              vxm_CUtilVec3f& BackBevPoint, vxm_CUtilVec2f& BackBevTexCoord)
+{
+  const float BackDepth = 1.0f - D;
+  BackBevPoint = Pos + Forw * GlyphPoint.x + Up * GlyphPoint.y + Extrude * BackDepth;
+  BackBevTexCoord = CalcBackTexCoord(GlyphPoint, TexScale);
+}
+
+vxm_CUtilVec2f vxm_CEngFontStdModel::CalcFrontTexCoord(const vxm_CUtilVec2f& Q, float TexScale)
+{
+  return Q * TexScale;
+}
+
+vxm_CUtilVec2f vxm_CEngFontStdModel::CalcBackTexCoord(const vxm_CUtilVec2f& Q, float TexScale)
+{
+  const vxm_CUtilVec2f t = Q * TexScale;
+  return vxm_CUtilVec2f(1.0f - t.x, t.y);
+}
+
+vxm_CUtilVec2f vxm_CEngFontStdModel::CalcSideTexCoordFront(float U, float SideTexScale)
+{
+  return vxm_CUtilVec2f(U * SideTexScale, 1.0f);
+}
+
+vxm_CUtilVec2f vxm_CEngFontStdModel::CalcSideTexCoordBack(float U, float SideTexScale)
+{
+  return vxm_CUtilVec2f(U * SideTexScale, 0.0f);
+}
+
+vxm_CUtilVec3f vxm_CEngFontStdModel::CalcSideNormal(const vxm_CUtilVec3f& DualForw, const vxm_CUtilVec3f& DualUp,
+                                                    const vxm_CUtilVec2f& GlyphNormal)
+{
+  return NormalizedOrZero(SideDirOf(DualForw, DualUp, GlyphNormal));
+}
+
+vxm_CUtilVec3f vxm_CEngFontStdModel::CalcFrontBevelNormal(const vxm_CUtilVec3f& DualForw, const vxm_CUtilVec3f& DualUp,
+                                                          const vxm_CUtilVec3f& DualExtrude, float W, float D,
+                                                          const vxm_CUtilVec2f& GlyphNormal)
+{
+  return NormalizedOrZero(SideDirOf(DualForw, DualUp, GlyphNormal) * D - DualExtrude * W);
+}
+
+vxm_CUtilVec3f vxm_CEngFontStdModel::CalcBackBevelNormal(const vxm_CUtilVec3f& DualForw, const vxm_CUtilVec3f& DualUp,
+                                                         const vxm_CUtilVec3f& DualExtrude, float W, float D,
+                                                         const vxm_CUtilVec2f& GlyphNormal)
+{
+  return NormalizedOrZero(SideDirOf(DualForw, DualUp, GlyphNormal) * D + DualExtrude * W);
+}
+
+void vxm_CEngFontStdModel::AddGlyphMesh(
+    vxm_CUtilMemPool* MemPool, vxm_CEngGlyph* Glyph, const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw,
+    const vxm_CUtilVec3f& Up, const vxm_CUtilVec3f& Extrude, float TexScale, float SideTexScale, float BevelWidth,
+    float BevelDepth, vxm_CUtilMemPoolArray<unsigned int>& FrontIdxArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontPointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontNormalArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& BackIdxArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackPointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackNormalArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& SideIdxArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SidePointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SideNormalArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& SideTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& FrontBevIdxArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevPointArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevNormalArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontBevTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& BackBevIdxArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevPointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevNormalArray,
+    vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray)
+{
+  if (!Glyph)
+    return;
+  int GlyphVertCnt = 0, OutlineIdxCnt = 0, InteriorIdxCnt = 0;
+  vxm_CUtilVec2f* GlyphPointArray = nullptr;
+  vxm_CUtilVec2f* GlyphNormalArray = nullptr;
+  float* OutlineCoordArray = nullptr;
+  unsigned int* OutlineIdxArray = nullptr;
+  unsigned int* InteriorIdxArray = nullptr;
+  Glyph->GetGeometry(MemPool, GlyphVertCnt, GlyphPointArray, GlyphNormalArray, OutlineCoordArray, OutlineIdxCnt,
+                     OutlineIdxArray, InteriorIdxCnt, InteriorIdxArray);
+  // Negative counts mean nothing; an odd index left over forms no edge or triangle.
+  const int N = GlyphVertCnt > 0 ? GlyphVertCnt : 0;
+  const int EdgeCnt = OutlineIdxCnt > 0 ? OutlineIdxCnt / 2 : 0;
+  const int TriCnt = InteriorIdxCnt > 0 ? InteriorIdxCnt / 3 : 0;
+  if (!IsMeshable(N, GlyphPointArray, OutlineCoordArray, 2 * EdgeCnt, OutlineIdxArray, 3 * TriCnt, InteriorIdxArray))
+    return;
+
+  const vxm_CUtilVec3f DualForw = Extrude.GetCross(Up).GetNormalized();
+  const vxm_CUtilVec3f DualUp = Forw.GetCross(Extrude).GetNormalized();
+  const vxm_CUtilVec3f DualExtrude = Up.GetCross(Forw).GetNormalized();
+  const float W = BevelWidth, D = BevelDepth;
+  const bool Bevel = W > 0.0f && D > 0.0f;
+
+  // The inset directions: the mitred bevel directions, or the glyph normals as they are. A normal that is not
+  // finite (a cusp of the outline) moves nothing.
+  const vxm_CUtilVec2f* GlyphBloat = GlyphNormalArray;
+  if (Bevel) {
+    GlyphBloat = CalcBloatDirs(MemPool, N, GlyphPointArray, GlyphNormalArray);
+  } else {
+    bool AllFinite = true;
+    for (int i = 0; i < N && AllFinite; ++i)
+      AllFinite = IsFinite(GlyphNormalArray[i]);
+    if (!AllFinite) {
+      vxm_CUtilVec2f* Dirs = new (MemPool) vxm_CUtilVec2f[N];
+      for (int i = 0; i < N; ++i)
+        Dirs[i] = IsFinite(GlyphNormalArray[i]) ? GlyphNormalArray[i] : vxm_CUtilVec2f(0.0f);
+      GlyphBloat = Dirs;
+    }
+  }
+
+  vxm_CUtilVec3f FrontNormal = (-DualExtrude).GetNormalized();
+  if (!FrontNormal.IsFinite())
+    FrontNormal = vxm_CUtilVec3f(0.0f);
+
+  vxm_CUtilVec3f Point;
+  vxm_CUtilVec2f TexCoord;
+
+  // Front: the inset outline at depth 0, the interior triangles as they are.
+  unsigned int Base = static_cast<unsigned int>(FrontPointArray.GetCnt());
+  ReserveVerts(MemPool, FrontPointArray, FrontNormalArray, FrontTexCoordArray, N);
+  for (int i = 0; i < N; ++i) {
+    CalcFrontVertex(Pos, Forw, Up, GlyphPointArray[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
+    AddVert(MemPool, FrontPointArray, FrontNormalArray, FrontTexCoordArray, Point, FrontNormal, TexCoord);
+  }
+  FrontIdxArray.Reserve(MemPool, FrontIdxArray.GetCnt() + 3 * TriCnt);
+  for (int t = 0; t < TriCnt; ++t)
+    for (int j = 0; j < 3; ++j)
+      FrontIdxArray.InsertBack(MemPool, Base + InteriorIdxArray[3 * t + j]);
+
+  // Exact comparison: -0 counts as 0, a NaN component as different.
+  if (!(Extrude != vxm_CUtilVec3f(0.0f)))
+    return;
+
+  // Back: the inset outline at depth 1, the front's triangles from last to first, each turned round.
+  const vxm_CUtilVec3f BackNormal = -FrontNormal;
+  Base = static_cast<unsigned int>(BackPointArray.GetCnt());
+  ReserveVerts(MemPool, BackPointArray, BackNormalArray, BackTexCoordArray, N);
+  for (int i = 0; i < N; ++i) {
+    CalcBackVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
+    AddVert(MemPool, BackPointArray, BackNormalArray, BackTexCoordArray, Point, BackNormal, TexCoord);
+  }
+  BackIdxArray.Reserve(MemPool, BackIdxArray.GetCnt() + 3 * TriCnt);
+  for (int t = TriCnt - 1; t >= 0; --t)
+    for (int j = 2; j >= 0; --j)
+      BackIdxArray.InsertBack(MemPool, Base + InteriorIdxArray[3 * t + j]);
+
+  // Side walls: the outline at depth D (vertex 2i) and at depth 1 - D (vertex 2i + 1).
+  Base = static_cast<unsigned int>(SidePointArray.GetCnt());
+  ReserveVerts(MemPool, SidePointArray, SideNormalArray, SideTexCoordArray, 2 * N);
+  for (int i = 0; i < N; ++i) {
+    const vxm_CUtilVec3f SideNormal = CalcSideNormal(DualForw, DualUp, GlyphNormalArray[i]);
+    const float u = OutlineCoordArray[i];
+    CalcSideFrontVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], D, TexScale, Point, TexCoord);
+    AddVert(MemPool, SidePointArray, SideNormalArray, SideTexCoordArray, Point, SideNormal,
+            CalcSideTexCoordFront(u, SideTexScale));
+    CalcSideBackVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], D, TexScale, Point, TexCoord);
+    AddVert(MemPool, SidePointArray, SideNormalArray, SideTexCoordArray, Point, SideNormal,
+            CalcSideTexCoordBack(u, SideTexScale));
+  }
+  AddRingIndices(MemPool, SideIdxArray, Base, EdgeCnt, OutlineIdxArray, 0);
+
+  if (!Bevel)
+    return;
+
+  // Front bevel: the inset point at depth 0 (vertex 2i) and the outline at depth D (vertex 2i + 1).
+  Base = static_cast<unsigned int>(FrontBevPointArray.GetCnt());
+  ReserveVerts(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, 2 * N);
+  for (int i = 0; i < N; ++i) {
+    const vxm_CUtilVec3f FrontBevNormal = CalcFrontBevelNormal(DualForw, DualUp, DualExtrude, W, D, GlyphNormalArray[i]);
+    CalcFrontVertex(Pos, Forw, Up, GlyphPointArray[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
+    AddVert(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, Point, FrontBevNormal, TexCoord);
+    CalcSideFrontVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], D, TexScale, Point, TexCoord);
+    AddVert(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, Point, FrontBevNormal, TexCoord);
+  }
+  AddRingIndices(MemPool, FrontBevIdxArray, Base, EdgeCnt, OutlineIdxArray, 0);
+
+  // Back bevel: the inset point at depth 1 (vertex 2i) and the outline at depth 1 - D (vertex 2i + 1), whose
+  // front edge is the outline.
+  Base = static_cast<unsigned int>(BackBevPointArray.GetCnt());
+  ReserveVerts(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, 2 * N);
+  for (int i = 0; i < N; ++i) {
+    const vxm_CUtilVec3f BackBevNormal = CalcBackBevelNormal(DualForw, DualUp, DualExtrude, W, D, GlyphNormalArray[i]);
+    CalcBackVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
+    AddVert(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, Point, BackBevNormal, TexCoord);
+    CalcSideBackVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], D, TexScale, Point, TexCoord);
+    AddVert(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, Point, BackBevNormal, TexCoord);
+  }
+  AddRingIndices(MemPool, BackBevIdxArray, Base, EdgeCnt, OutlineIdxArray, 1);
+}
