@@ -1,10 +1,22 @@
-// vxm_CEngFontStdModel: the font model; here its glyph mesh builder (AddGlyphMesh with the vertex and
-// attribute functions it is made of) and the bevel directions of a glyph outline (CalcBloatDirs).
+// vxm_CEngFontStdModel: the font model, an engine model of 3D text whose glyphs are extruded (and
+// bevelled) from a vector font's outlines and handed to the engine as driver data banks; with its mesh
+// build, its glyph mesh builder (AddGlyphMesh with the vertex and attribute functions it is made of) and
+// the bevel directions of a glyph outline (CalcBloatDirs).
 // vxm_CEngFontStdModelSamePoint: one distinct outline position while the bevel directions are formed.
 #pragma once
+#include "eng/font/std/eng_font_std_modelrec.h"
+#include "util/base/util_notif.h"
+#include "util/base/util_ptr.h"
 #include "util/base/util_vec.h"
+#include "util/cont/util_array.h"
+#include "util/cont/util_set.h"
 #include "util/mempool/util_mempool_array.h"
+#include "vexmora_comp/comp_bases.h"
+#include "vexmora_drv_interf/drv_bank.h"
 #include "vexmora_eng_interf/engi_font.h"
+#include "vexmora_eng_interf/engi_model.h"
+#include "vexmora_util/util_atom.h"
+#include "vexmora_util/util_mempool.h"
 
 // One position of a glyph outline and the normals of the vertices met there; the payload of the tree of
 // CalcBloatDirs, ordered by Point (x, then y) and equal only to exactly the same position (+0 equals -0).
@@ -24,13 +36,101 @@ public:
   vxm_CUtilVec2f SecondNormal; // unit normal of the last vertex met after it here; (0, 0) while there is none
 };
 
-// Glyph mesh geometry. Glyph points p are glyph units (pixels at the font's size), y up, outer loops
-// counter-clockwise with normals pointing out of the filled area. Model space is spanned by Forw and Up (one
-// glyph unit along x and y) and Extrude (front face to back face); a vertex at depth d has Extrude * d added
-// last, so the front face lies at depth 0 and the back face at depth 1. W is the bevel width (glyph units),
-// D the bevel depth (fraction of Extrude). Every sum is formed left to right in float.
-class vxm_CEngFontStdModel {
+// Keeps copies of its usage set, layers and elements (each element holds its font) and no mesh: the mesh
+// is built anew in a memory pool whenever it is needed. Builds once at construction and again whenever
+// one of its fonts reloads (bounds and font registrations, then its own recipients are told); builds for
+// the engine's mesh requests change nothing. Reference counted; one thread.
+class vxm_CEngFontStdModel : public vxm_CEngModel, public vxm_CCompUtilSerImmut, public vxm_CCompUtilUniqueBase {
 public:
+  // Copies the set and both arrays (one more reference to every atom and font), creates the five key
+  // objects and builds once in MemPool (held; the model needs one to build: see Rebuild).
+  vxm_CEngFontStdModel(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                       vxm_CUtilMemPool* MemPool, const vxm_CUtilSet<vxm_CUtilPtr<vxm_CUtilAtom>>& UsageSet,
+                       const vxm_CUtilArray<vxm_CEngFontStdModelLayer>& LayerArray,
+                       const vxm_CUtilArray<vxm_CEngFontStdModelElem>& ElemArray);
+  // The font registrations end first, then the fonts are released with the elements.
+  ~vxm_CEngFontStdModel() override;
+
+  vxm_CUtilStr GetInfo() override;
+  vxm_CUtilStr GetDesc() override;
+  bool RegisterNotif(vxm_CUtilNotifRecip* Recip) override;   // told after every own build
+  int GetSubCnt() override;                                  // 1
+  vxm_CUtilStr GetSubName(int Idx) override;                 // empty
+  void GetSubRange(int Idx, int& First, int& Last) override; // 0, 0
+  int GetAuxCnt() override;                                  // 0
+  vxm_CUtilStr GetAuxName(int Idx) override;                 // empty
+  int GetLayerStrCnt() override;                             // 5 per layer
+  vxm_CUtilStr GetLayerStr(int Idx) override;                // token Idx % 5 of layer Idx / 5, else empty
+  void GetBound(vxm_CUtilVec3f& Center, vxm_CUtilVec3f& HalfExtent) override; // of the last own build
+  // Fills Compos (CalcMeshCompos) only when UsageSet holds Usage; otherwise leaves it as it is. The
+  // mesh and its banks live in MemPool until the caller's pool frame ends, and refer to the model.
+  void GetMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, int View0, int View1,
+                     float View2, float View3, bool WithMesh, vxm_CEngMeshCompos& Compos) override;
+  // Appends one composition with its mesh to List only when UsageSet holds Usage.
+  void CollectMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage,
+                         vxm_CUtilMemPoolArray<vxm_CEngMeshCompos>& List) override;
+  int QueryAux(int Arg0, int Arg1, int Arg2, int Arg3) override;            // 0
+  bool CheckAux(int Arg0, int Arg1) override;                               // true
+  void ApplyAux(int Arg0, int Arg1, int Arg2, int Arg3, int Arg4) override; // nothing
+  void Refresh() override;                                                  // nothing
+  const char* RttiTypeName() override;                                      // "vxm_CEngFontStdModel"
+  // The first answer of vxm_CEngModel, vxm_CCompSerBase and vxm_CCompUniqueBase, in this order.
+  void* RttiCast(const vxm_CUtilRttiDesc* Desc) override;
+
+  // The own build, in a frame on MemPool: drops the font registrations of the previous build, builds
+  // the mesh to register again and to learn the bounds, then tells the recipients. Without a pool
+  // nothing can be built: the bounds become zero, no font is registered, the recipients are told.
+  void Rebuild();
+  void HandleFontNotif(); // a font reloaded: Rebuild
+
+  // Lays out every element with a font and a text, merges the five sub-meshes of all glyphs and fills
+  // Mesh (constructed by the caller) with bounds and banks in MemPool. With a Store, registers one new
+  // notification entry with every distinct font in use and hands it to Store.
+  void BuildMeshData(vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, vxm_CEngMeshData* Mesh,
+                     vxm_CUtilNotifStore* Store);
+  // Appends one sub-mesh (its indices raised by the vertices already merged) to the merged arrays,
+  // with one packet and one family of its counts.
+  static void AppendSubMesh(vxm_CUtilMemPool* MemPool, vxm_CUtilMemPoolArray<unsigned int>& IdxArray,
+                            vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& PointArray,
+                            vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& NormalArray,
+                            vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& TexCoordArray,
+                            vxm_CUtilMemPoolArray<vxm_CDrvMeshPacket>& PacketArray,
+                            vxm_CUtilMemPoolArray<vxm_CEngMeshFamily>& FamilyArray,
+                            const vxm_CUtilMemPoolArray<unsigned int>& SubIdxArray,
+                            const vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SubPointArray,
+                            const vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SubNormalArray,
+                            const vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& SubTexCoordArray);
+  // Compos: the key, the stored bounds, the mesh (built into MemPool when WithMesh, else null) and two
+  // layer tables of 5 entries per layer in MemPool (0, 1, 2, ... and 64 each). Its two words stay.
+  void CalcMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, bool WithMesh,
+                      vxm_CEngMeshCompos& Compos);
+
+  vxm_CUtilPtr<vxm_CUtilMsgHandler> MsgHandler;       // the creator's; held, not used
+  vxm_CUtilPtr<vxm_CUtilMemPool> MemPool;             // where the own builds take place
+  vxm_CUtilStr Info;                                  // context; its characters name every mesh
+  vxm_CUtilStr Desc;                                  // the model string
+  vxm_CUtilSet<vxm_CUtilPtr<vxm_CUtilAtom>> UsageSet; // the usages served, by atom address
+  vxm_CUtilArray<vxm_CEngFontStdModelLayer> LayerArray;
+  vxm_CUtilArray<vxm_CEngFontStdModelElem> ElemArray;
+  // Identity tokens of the compositions, the mesh and its position, normal and texture-coordinate data:
+  // plain objects whose addresses the engine compares, the same for the model's whole life.
+  vxm_CUtilPtr<vxm_CUtilPtrBase> ComposKey;
+  vxm_CUtilPtr<vxm_CUtilPtrBase> MeshKey;
+  vxm_CUtilPtr<vxm_CUtilPtrBase> PosBankKey;
+  vxm_CUtilPtr<vxm_CUtilPtrBase> NormalBankKey;
+  vxm_CUtilPtr<vxm_CUtilPtrBase> TexCoordBankKey;
+  vxm_CUtilVec3f BoundCenter;     // of the last own build
+  vxm_CUtilVec3f BoundHalfExtent; // of the last own build
+  vxm_CUtilNotifMgr NotifMgr;     // the recipients registered through RegisterNotif
+  // The entries registered with the fonts at the last own build, bound to HandleFontNotif.
+  vxm_CUtilNotifStoreMember<vxm_CEngFontStdModel> FontNotifStore;
+
+  // Glyph mesh geometry. Glyph points p are glyph units (pixels at the font's size), y up, outer loops
+  // counter-clockwise with normals pointing out of the filled area. Model space is spanned by Forw and Up (one
+  // glyph unit along x and y) and Extrude (front face to back face); a vertex at depth d has Extrude * d added
+  // last, so the front face lies at depth 0 and the back face at depth 1. W is the bevel width (glyph units),
+  // D the bevel depth (fraction of Extrude). Every sum is formed left to right in float.
+
   // The bloat direction of each of the Cnt vertices (Points, Normals: a glyph's outline), in a new array in
   // MemPool that the caller's pool frame releases: the direction whose inset p - W * direction lies at distance
   // W from the lines of both segments meeting at p (a mitre, without limit). Vertices at one exact position
@@ -47,29 +147,22 @@ public:
   // glyph whose geometry cannot be meshed (a point or arc-length coordinate that is not finite, an index
   // beyond its vertices), adds nothing. A normal that cannot be formed (a degenerate frame, a glyph normal
   // that is not finite) is (0, 0, 0).
-  static void AddGlyphMesh(vxm_CUtilMemPool* MemPool, vxm_CEngGlyph* Glyph, const vxm_CUtilVec3f& Pos,
-                           const vxm_CUtilVec3f& Forw, const vxm_CUtilVec3f& Up, const vxm_CUtilVec3f& Extrude,
-                           float TexScale, float SideTexScale, float BevelWidth, float BevelDepth,
-                           vxm_CUtilMemPoolArray<unsigned int>& FrontIdxArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontPointArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontNormalArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontTexCoordArray,
-                           vxm_CUtilMemPoolArray<unsigned int>& BackIdxArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackPointArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackNormalArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackTexCoordArray,
-                           vxm_CUtilMemPoolArray<unsigned int>& SideIdxArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SidePointArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SideNormalArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& SideTexCoordArray,
-                           vxm_CUtilMemPoolArray<unsigned int>& FrontBevIdxArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevPointArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevNormalArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontBevTexCoordArray,
-                           vxm_CUtilMemPoolArray<unsigned int>& BackBevIdxArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevPointArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevNormalArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray);
+  static void AddGlyphMesh(
+      vxm_CUtilMemPool* MemPool, vxm_CEngGlyph* Glyph, const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw,
+      const vxm_CUtilVec3f& Up, const vxm_CUtilVec3f& Extrude, float TexScale, float SideTexScale, float BevelWidth,
+      float BevelDepth, vxm_CUtilMemPoolArray<unsigned int>& FrontIdxArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontPointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontNormalArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& BackIdxArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackPointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackNormalArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& SideIdxArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SidePointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SideNormalArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& SideTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& FrontBevIdxArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevPointArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevNormalArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontBevTexCoordArray,
+      vxm_CUtilMemPoolArray<unsigned int>& BackBevIdxArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevPointArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevNormalArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray);
 
   // Front face vertex: FrontPoint = Pos + Forw * g.x + Up * g.y with the inset point g = p - GlyphBloat * W;
   // FrontTexCoord = CalcFrontTexCoord(g).

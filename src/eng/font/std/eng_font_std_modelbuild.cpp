@@ -1,0 +1,191 @@
+// The font model's mesh build: layout of the elements, merge of the five sub-meshes, bounds, driver
+// banks and the mesh and composition records.
+#include <cfloat>
+
+#include "eng/font/std/eng_font_std_drvbank.h"
+#include "eng/font/std/eng_font_std_model.h"
+#include "util/base/util_allocator.h"
+#include "util/mempool/util_mempool_set.h"
+#include "vexmora_sys/sys_alloc.h"
+#include "vexmora_util/util_strutil.h"
+
+static const char* const kSrc = "src/eng/font/std/eng_font_std_model";
+
+// The merged arrays are handed to the driver as its element types without copying.
+static_assert(sizeof(vxm_CUtilVec3f) == sizeof(vxm_CDrvFloat32X3) && sizeof(vxm_CUtilVec2f) == sizeof(vxm_CDrvFloat32X2) &&
+                  sizeof(unsigned int) == sizeof(vxm_CDrvInt32u),
+              "mesh arrays and driver elements share their layout");
+
+namespace {
+// The four arrays of one sub-mesh.
+struct SubMesh {
+  vxm_CUtilMemPoolArray<unsigned int> Idx;
+  vxm_CUtilMemPoolArray<vxm_CUtilVec3f> Point;
+  vxm_CUtilMemPoolArray<vxm_CUtilVec3f> Normal;
+  vxm_CUtilMemPoolArray<vxm_CUtilVec2f> TexCoord;
+};
+
+template <class T, class E> vxm_CDrvBank* NewBank(vxm_CUtilMemPool* MemPool, const vxm_CUtilMemPoolArray<E>& Array)
+{
+  return new (MemPool) vxm_CDrvBankArray<T>(Array.GetCnt(), reinterpret_cast<T*>(Array.GetPtr()), 0);
+}
+} // namespace
+
+void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* Usage, vxm_CEngMeshData* Mesh,
+                                         vxm_CUtilNotifStore* Store)
+{
+  vxm_CUtilMemPoolSet<vxm_CEngFont*> UsedFontSet;
+  SubMesh Front, Back, Side, FrontBev, BackBev;
+  const int elemCnt = ElemArray.GetCnt();
+  for (int e = 0; e < elemCnt; ++e) {
+    vxm_CEngFontStdModelElem& Elem = ElemArray.RefAt(e);
+    vxm_CEngFont* Font = Elem.Font;
+    if (!Font)
+      continue;
+    const vxm_CUtilStr Text = Elem.Text;
+    if (Text.IsEmpty())
+      continue;
+    if (Store && !UsedFontSet.Insert(Pool, Font)) {
+      vxm_CUtilPtr<vxm_CUtilNotifEntry> NotifEntry(VXM_NEW(kSrc) vxm_CUtilNotifEntry());
+      if (NotifEntry) {
+        Font->RegisterNotif(static_cast<vxm_CUtilNotifRecip*>(NotifEntry));
+        Store->AddNotifEntry(NotifEntry);
+      }
+    }
+    vxm_CUtilVec3f CurBase = Elem.Base;
+    // NaN factors count as not 0, as the comparisons below give.
+    if (Elem.AlignDeltaX != 0.0f) {
+      const vxm_CUtilVec2f TextAdvance = Font->CalcTextAdvance(Text);
+      const vxm_CUtilVec3f EffTextAdvance = Elem.Forw * TextAdvance.x + Elem.Up * TextAdvance.y;
+      CurBase -= EffTextAdvance * Elem.AlignDeltaX;
+    }
+    if (Elem.AlignDeltaY != 0.0f) {
+      const vxm_CUtilVec3f EffFontAscender = Elem.Up * Font->GetAscender();
+      CurBase += EffFontAscender * Elem.AlignDeltaY;
+    }
+    for (const char* pText = Text.GetChars(); *pText;) {
+      const int c = vxm_CUtilUnicodeStr::Parse(pText);
+      vxm_CUtilPtr<vxm_CEngGlyph> Glyph = Font->GetGlyph(c);
+      if (!Glyph)
+        continue; // no geometry, no advance
+      AddGlyphMesh(Pool, Glyph, CurBase, Elem.Forw, Elem.Up, Elem.Extrude, Elem.TexScale, Elem.SideTexScale,
+                   Elem.BevelWidth, Elem.BevelDepth, Front.Idx, Front.Point, Front.Normal, Front.TexCoord, Back.Idx,
+                   Back.Point, Back.Normal, Back.TexCoord, Side.Idx, Side.Point, Side.Normal, Side.TexCoord,
+                   FrontBev.Idx, FrontBev.Point, FrontBev.Normal, FrontBev.TexCoord, BackBev.Idx, BackBev.Point,
+                   BackBev.Normal, BackBev.TexCoord);
+      const vxm_CUtilVec2f GlyphAdvance = Glyph->GetAdvance();
+      const vxm_CUtilVec3f EffGlyphAdvance = Elem.Forw * GlyphAdvance.x + Elem.Up * GlyphAdvance.y;
+      CurBase += EffGlyphAdvance;
+    }
+  }
+
+  vxm_CUtilMemPoolArray<unsigned int> IdxArray;
+  vxm_CUtilMemPoolArray<vxm_CUtilVec3f> PointArray, NormalArray;
+  vxm_CUtilMemPoolArray<vxm_CUtilVec2f> TexCoordArray;
+  vxm_CUtilMemPoolArray<vxm_CDrvMeshPacket> PacketArray;
+  vxm_CUtilMemPoolArray<vxm_CEngMeshFamily> FamilyArray;
+  for (const SubMesh* s : {&Front, &Back, &Side, &FrontBev, &BackBev})
+    AppendSubMesh(Pool, IdxArray, PointArray, NormalArray, TexCoordArray, PacketArray, FamilyArray, s->Idx, s->Point,
+                  s->Normal, s->TexCoord);
+
+  const int VertCnt = PointArray.GetCnt();
+  const int IdxCnt = IdxArray.GetCnt();
+  vxm_CUtilVec3f BoundMin(FLT_MAX), BoundMax(-FLT_MAX);
+  const vxm_CUtilVec3f* points = PointArray.GetPtr();
+  for (int j = 0; j < VertCnt; ++j) {
+    BoundMin.AssignMin(points[j]);
+    BoundMax.AssignMax(points[j]);
+  }
+  vxm_CUtilVec3f BoundCen(0.0f), BoundExt(0.0f);
+  // No point at all, or a component that is NaN in every point, leaves the minimum above the maximum.
+  if (!BoundMin.IsAnyGreater(BoundMax)) {
+    BoundCen = (BoundMax + BoundMin) * 0.5f;
+    BoundExt = (BoundMax - BoundMin) * 0.5f;
+  }
+
+  vxm_CDrvBank* PacketBank = NewBank<vxm_CDrvMeshPacket>(Pool, PacketArray);
+  vxm_CDrvBank* IdxBank = NewBank<vxm_CDrvInt32u>(Pool, IdxArray);
+  vxm_CDrvBank* PosBank = NewBank<vxm_CDrvFloat32X3>(Pool, PointArray);
+  vxm_CDrvBank* NormalBank = NewBank<vxm_CDrvFloat32X3>(Pool, NormalArray);
+  vxm_CDrvBank* TexCoordBank = NewBank<vxm_CDrvFloat32X2>(Pool, TexCoordArray);
+  vxm_CEngMeshBankRef* TexCoordRef = new (Pool) vxm_CEngMeshBankRef();
+  VXM_SYS_ASSERT(PacketBank && IdxBank && PosBank && NormalBank && TexCoordBank && TexCoordRef, kSrc);
+  TexCoordRef->Key = TexCoordBankKey;
+  TexCoordRef->Bank = TexCoordBank;
+
+  Mesh->NameText = Info.GetChars();
+  Mesh->NameText2 = Info.GetChars();
+  Mesh->UsageAtom = Usage;
+  Mesh->BoundCen = BoundCen;
+  Mesh->BoundExt = BoundExt;
+  vxm_CEngMeshTopol& Topol = Mesh->Topol;
+  Topol.Key = MeshKey;
+  Topol.VertCnt = Topol.VertCnt2 = VertCnt;
+  Topol.IdxCnt = Topol.IdxCnt2 = IdxCnt;
+  Topol.FamilyCnt = FamilyArray.GetCnt();
+  Topol.PacketCnt = PacketArray.GetCnt();
+  Topol.Families = FamilyArray.GetPtr();
+  Topol.PacketBank = PacketBank;
+  Topol.IdxBank = IdxBank;
+  Mesh->AttribBanks[vxm_EngMeshAttribPos].Key = PosBankKey;
+  Mesh->AttribBanks[vxm_EngMeshAttribPos].Bank = PosBank;
+  Mesh->AttribBanks[vxm_EngMeshAttribNormal].Key = NormalBankKey;
+  Mesh->AttribBanks[vxm_EngMeshAttribNormal].Bank = NormalBank;
+  Mesh->TexCoordBankCnt = 1;
+  Mesh->TexCoordBanks = TexCoordRef;
+}
+
+void vxm_CEngFontStdModel::AppendSubMesh(vxm_CUtilMemPool* Pool, vxm_CUtilMemPoolArray<unsigned int>& IdxArray,
+                                         vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& PointArray,
+                                         vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& NormalArray,
+                                         vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& TexCoordArray,
+                                         vxm_CUtilMemPoolArray<vxm_CDrvMeshPacket>& PacketArray,
+                                         vxm_CUtilMemPoolArray<vxm_CEngMeshFamily>& FamilyArray,
+                                         const vxm_CUtilMemPoolArray<unsigned int>& SubIdxArray,
+                                         const vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SubPointArray,
+                                         const vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SubNormalArray,
+                                         const vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& SubTexCoordArray)
+{
+  const unsigned int VertBase = static_cast<unsigned int>(PointArray.GetCnt());
+  const int SubIdxCnt = SubIdxArray.GetCnt();
+  const int SubVertCnt = SubPointArray.GetCnt();
+  IdxArray.Reserve(Pool, IdxArray.GetCnt() + SubIdxCnt);
+  const unsigned int* sub = SubIdxArray.GetPtr();
+  for (int i = 0; i < SubIdxCnt; ++i) {
+    VXM_SYS_ASSERT(sub[i] < static_cast<unsigned int>(SubVertCnt), kSrc);
+    IdxArray.InsertBack(Pool, sub[i] + VertBase);
+  }
+  PointArray.InsertBackArray(Pool, SubPointArray);
+  NormalArray.InsertBackArray(Pool, SubNormalArray);
+  TexCoordArray.InsertBackArray(Pool, SubTexCoordArray);
+  PacketArray.InsertBack(Pool, vxm_CDrvMeshPacket{SubVertCnt, SubVertCnt, SubIdxCnt, SubIdxCnt, 0, 0});
+  FamilyArray.InsertBack(Pool, vxm_CEngMeshFamily{SubVertCnt, SubVertCnt, SubIdxCnt, SubIdxCnt, 0, 0, 1});
+}
+
+void vxm_CEngFontStdModel::CalcMeshCompos(int, int, vxm_CUtilMemPool* Pool, vxm_CUtilAtom* Usage, bool WithMesh,
+                                          vxm_CEngMeshCompos& Compos)
+{
+  vxm_CEngMeshData* MeshData = nullptr;
+  if (WithMesh) {
+    MeshData = new (Pool) vxm_CEngMeshData();
+    VXM_SYS_ASSERT(MeshData != nullptr, kSrc);
+    BuildMeshData(Pool, Usage, MeshData, nullptr);
+  }
+  const int layerCnt = LayerArray.GetCnt();
+  const int c = 5 * layerCnt;
+  int* A = vxm_UtilMemPoolNewArray<int>(Pool, c);
+  int* B = vxm_UtilMemPoolNewArray<int>(Pool, c);
+  VXM_SYS_ASSERT(A && B, kSrc);
+  for (int i = 0; i < c; ++i) {
+    A[i] = i;
+    B[i] = 64;
+  }
+  Compos.Key = ComposKey;
+  Compos.BoundCen = BoundCenter;
+  Compos.BoundExt = BoundHalfExtent;
+  Compos.MeshData = MeshData;
+  Compos.LayerStrCnt = c;
+  Compos.LayerCnt = layerCnt;
+  Compos.LayerTableA = A;
+  Compos.LayerTableB = B;
+}
