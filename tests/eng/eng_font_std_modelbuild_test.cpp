@@ -262,7 +262,8 @@ TEST(ModelBuild, MultiByteTextsAreReadByCodePoint)
 {
   vxm_CUtilPtr<vxm_TestNotifFont> font = SquareFont();
   font->Glyphs[0x20AC] = Square(); // the euro sign, three bytes in UTF-8
-  Build b({vxm_TestElem(font, "\xE2\x82\xAC" "a")});
+  Build b({vxm_TestElem(font, "\xE2\x82\xAC"
+                              "a")});
   const vxm_TestMeshView v(b.Mesh);
   ASSERT_EQ(v.Packets[0].VertCnt, 16);
   ExpectVec(v.Pos.at(8), 10.0f, 0.0f, 0.0f);
@@ -272,7 +273,7 @@ TEST(ModelBuild, OneRegistrationPerDistinctFontInUseAndNoneWithoutAStore)
 {
   vxm_CUtilPtr<vxm_TestNotifFont> a = SquareFont(), b = SquareFont(), c = SquareFont();
   const std::vector<vxm_CEngFontStdModelElem> elems = {vxm_TestElem(a, "a"), vxm_TestElem(b, "x"),
-                                                        vxm_TestElem(a, "ca"), vxm_TestElem(c, "")};
+                                                       vxm_TestElem(a, "ca"), vxm_TestElem(c, "")};
   {
     vxm_TestCountingStore store;
     Build build(elems, &store);

@@ -99,10 +99,10 @@ struct vxm_TestMeshView {
     vxm_CDrvBank* banks[5] = {M.Topol.PacketBank, M.Topol.IdxBank, M.AttribBanks[vxm_EngMeshAttribPos].Bank,
                               M.AttribBanks[vxm_EngMeshAttribNormal].Bank,
                               M.TexCoordBankCnt == 1 && M.TexCoordBanks ? M.TexCoordBanks[0].Bank : nullptr};
-    const vxm_CDrvDataTypeDesc* types[5] = {
-        &vxm_DrvDataTypeDesc_vxm_CDrvMeshPacket, &vxm_DrvDataTypeDesc_vxm_CDrvInt32u,
-        &vxm_DrvDataTypeDesc_vxm_CDrvFloat32X3, &vxm_DrvDataTypeDesc_vxm_CDrvFloat32X3,
-        &vxm_DrvDataTypeDesc_vxm_CDrvFloat32X2};
+    const vxm_CDrvDataTypeDesc* types[5] = {&vxm_DrvDataTypeDesc_vxm_CDrvMeshPacket,
+                                            &vxm_DrvDataTypeDesc_vxm_CDrvInt32u, &vxm_DrvDataTypeDesc_vxm_CDrvFloat32X3,
+                                            &vxm_DrvDataTypeDesc_vxm_CDrvFloat32X3,
+                                            &vxm_DrvDataTypeDesc_vxm_CDrvFloat32X2};
     for (int b = 0; b < 5; ++b) {
       Desc[b] = {-1, nullptr, -1, nullptr};
       if (!banks[b]) {

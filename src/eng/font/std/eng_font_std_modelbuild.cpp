@@ -12,8 +12,8 @@
 static const char* const kSrc = "src/eng/font/std/eng_font_std_model";
 
 // The merged arrays are handed to the driver as its element types without copying.
-static_assert(sizeof(vxm_CUtilVec3f) == sizeof(vxm_CDrvFloat32X3) && sizeof(vxm_CUtilVec2f) == sizeof(vxm_CDrvFloat32X2) &&
-                  sizeof(unsigned int) == sizeof(vxm_CDrvInt32u),
+static_assert(sizeof(vxm_CUtilVec3f) == sizeof(vxm_CDrvFloat32X3) &&
+                  sizeof(vxm_CUtilVec2f) == sizeof(vxm_CDrvFloat32X2) && sizeof(unsigned int) == sizeof(vxm_CDrvInt32u),
               "mesh arrays and driver elements share their layout");
 
 namespace {

@@ -1,5 +1,6 @@
 #include "eng/font/std/eng_font_std_module.h"
 
+#include "eng/font/std/eng_font_std_modelsuppl.h"
 #include "eng/font/std/eng_font_std_rastsuppl.h"
 #include "eng/font/std/eng_font_std_texsuppl.h"
 #include "eng/font/std/eng_font_std_vecsuppl.h"
@@ -50,14 +51,15 @@ vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdCompSuppl::SupplObj(vxm_CUtilMsgHandle
 {
   if (!vxm_CompSupplCheckVersion(MsgHandler, Info, Desc, vxm_CUtilStr(vxm_EngFontStdVersionTag), Version))
     return vxm_CUtilPtr<vxm_CCompObj>();
-  // The suppliers of raster fonts ("rastfontsuppl"), vector fonts ("vecfontsuppl"), font textures
-  // ("texsuppl") and font models ("modelsuppl") are served here, in this order, as they are added.
+  // The suppliers of raster fonts, vector fonts, font textures and font models, in this order.
   if (Desc == "rastfontsuppl")
     return vxm_CUtilPtr<vxm_CCompObj>(VXM_NEW(kSrc) vxm_CEngFontStdRastFontSuppl());
   if (Desc == "vecfontsuppl")
     return vxm_CUtilPtr<vxm_CCompObj>(VXM_NEW(kSrc) vxm_CEngFontStdVecFontSuppl());
   if (Desc == "texsuppl")
     return vxm_CUtilPtr<vxm_CCompObj>(VXM_NEW(kSrc) vxm_CEngFontStdTexSuppl());
+  if (Desc == "modelsuppl")
+    return vxm_CUtilPtr<vxm_CCompObj>(VXM_NEW(kSrc) vxm_CEngFontStdModelSuppl());
   vxm_CompSupplUnknownIdent(MsgHandler, Info, Desc);
   return vxm_CUtilPtr<vxm_CCompObj>();
 }

@@ -1,0 +1,258 @@
+// The model supplier: setup from the environment and the font supplier, requests that create models,
+// the reports of fonts that are not vectorizable, and requests it cannot serve.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "eng/font/std/eng_font_std_model.h"
+#include "eng/font/std/eng_font_std_modelsuppl.h"
+#include "eng/font/std/eng_font_std_module.h"
+#include "support/rast_fixture.h"
+#include "support/test_hooks.h"
+#include "vexmora_util/util_qlb.h"
+
+namespace {
+constexpr const char* kVersion = "vexmora_c164x12u";
+constexpr const char* kModelSrc = "src/eng/font/std/eng_font_std_model";
+
+// A font supplier that records what it is asked for and hands out one font.
+class RecordingSuppl : public vxm_CCompSuppl {
+public:
+  vxm_CUtilPtr<vxm_CCompObj> SupplObj(vxm_CUtilMsgHandler*, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                      const vxm_CUtilStr& Version) override
+  {
+    Asked.push_back(std::string(Desc.GetChars()) + " @" + Version.GetChars() + " for " + Info.GetChars());
+    return vxm_CUtilPtr<vxm_CCompObj>(Font);
+  }
+  std::vector<std::string> Asked;
+  vxm_CUtilPtr<vxm_CCompObj> Font;
+};
+} // namespace
+
+class ModelSupplFixture : public RastFixture {
+protected:
+  void SetUp() override
+  {
+    RastFixture::SetUp();
+    VecSuppl = MakeVecSuppl();
+    RastSuppl = MakeSuppl();
+    Registry->Add("vecfonts", VecSuppl);
+    Registry->Add("rastfonts", RastSuppl);
+  }
+  // A model supplier set up with "env" = EnvName and "font_suppl" = FontSuppl.
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> MakeModelSuppl(const char* FontSuppl = "vecfonts",
+                                                         const char* EnvName = "engine_env")
+  {
+    vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s(new vxm_CEngFontStdModelSuppl());
+    Setup(s, FontSuppl, EnvName);
+    return s;
+  }
+  void Setup(vxm_CEngFontStdModelSuppl* S, const char* FontSuppl, const char* EnvName)
+  {
+    vxm_CUtilQlbChunk chunk;
+    chunk.Add("env", EnvName, "test setup");
+    chunk.Add("font_suppl", FontSuppl, "test setup");
+    S->SetupInit(Rec, "", Registry, &chunk);
+    S->SetupDone();
+  }
+  // The model of Desc from S (context "req"), or null.
+  vxm_CUtilPtr<vxm_CEngFontStdModel> Model(vxm_CEngFontStdModelSuppl* S, const char* Desc,
+                                           const char* Version = kVersion)
+  {
+    vxm_CUtilPtr<vxm_CCompObj> obj = S->SupplObj(Rec, "req", Desc, Version);
+    if (!obj)
+      return vxm_CUtilPtr<vxm_CEngFontStdModel>();
+    void* p = obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngModel);
+    EXPECT_NE(p, nullptr);
+    return vxm_CUtilPtr<vxm_CEngFontStdModel>(static_cast<vxm_CEngFontStdModel*>(static_cast<vxm_CEngModel*>(p)));
+  }
+
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> VecSuppl;
+  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> RastSuppl;
+};
+
+// A bevelled text in DejaVu Sans at 32 pixels, usage "draw", two layers.
+constexpr const char* kDejaVuModel =
+    "draw,shadow|a,b,c,d,e,f,g,h,i,j|DejaVuSans.ttf#32,,3|0,0,0|1,0,0|0,1,0|0,0,-10|2,0.15|0.01,0.02|cm|Vexmora";
+
+TEST_F(ModelSupplFixture, CreatesAModelOfTheStringWithItsFontsAndUsages)
+{
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl();
+  ASSERT_TRUE(s->AtomMgr && s->MemPool && s->FontSuppl);
+  vxm_CUtilPtr<vxm_CEngFontStdModel> m = Model(s, kDejaVuModel);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(Rec->GetCnt(), 1) << "only the font's loading note"; // no fault in the string
+  EXPECT_STREQ(m->GetInfo().GetChars(), "req");
+  EXPECT_STREQ(m->GetDesc().GetChars(), kDejaVuModel);
+  EXPECT_EQ(m->GetLayerStrCnt(), 10);
+  EXPECT_EQ(static_cast<vxm_CUtilMemPool*>(m->MemPool), static_cast<vxm_CUtilMemPool*>(s->MemPool));
+  ASSERT_EQ(m->ElemArray.GetCnt(), 1);
+  EXPECT_TRUE(m->ElemArray.RefAt(0).Font->IsVectorizable());
+  // The usage atoms are the atom manager's: the same atom serves, another name does not.
+  EXPECT_TRUE(m->UsageSet.Contains(s->AtomMgr->GetAtom("draw")));
+  EXPECT_TRUE(m->UsageSet.Contains(s->AtomMgr->GetAtom("shadow")));
+  EXPECT_FALSE(m->UsageSet.Contains(s->AtomMgr->GetAtom("other")));
+  // Centred on the base point across and up and down: the box straddles the origin in x and y.
+  vxm_CUtilVec3f cen, ext;
+  m->GetBound(cen, ext);
+  EXPECT_GT(ext.x, 50.0f);
+  EXPECT_LT(cen.x - ext.x, 0.0f);
+  EXPECT_GT(cen.x + ext.x, 0.0f);
+  EXPECT_FLOAT_EQ(ext.z, 5.0f);
+  // A second request is a new model.
+  vxm_CUtilPtr<vxm_CEngFontStdModel> again = Model(s, kDejaVuModel);
+  EXPECT_NE(static_cast<vxm_CEngFontStdModel*>(again), static_cast<vxm_CEngFontStdModel*>(m));
+}
+
+TEST_F(ModelSupplFixture, AnyVersionIsServedAndFontsAreAskedAtTheModulesOwn)
+{
+  vxm_CUtilPtr<RecordingSuppl> fonts(new RecordingSuppl());
+  vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = VecFont(VecSuppl, "DejaVuSans.ttf#16,,");
+  fonts->Font = static_cast<vxm_CEngFont*>(font);
+  Registry->Add("recording", fonts);
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl("recording");
+  const char* desc =
+      "u|a,b,c,d,e|same#16,,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||A|same#16,,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||B";
+  for (const char* version : {kVersion, "", "vexmora_c164x11u", "anything"}) {
+    SCOPED_TRACE(version);
+    fonts->Asked.clear();
+    EXPECT_TRUE(Model(s, desc, version));
+    // One fetch per element, in order, always at the module's version and with the request's context.
+    EXPECT_EQ(fonts->Asked,
+              (std::vector<std::string>{"same#16,, @vexmora_c164x12u for req", "same#16,, @vexmora_c164x12u for req"}));
+  }
+}
+
+TEST_F(ModelSupplFixture, EmptyStringGivesNullWithoutAReport)
+{
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> set = MakeModelSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> unset(new vxm_CEngFontStdModelSuppl());
+  for (vxm_CEngFontStdModelSuppl* s :
+       {static_cast<vxm_CEngFontStdModelSuppl*>(set), static_cast<vxm_CEngFontStdModelSuppl*>(unset)}) {
+    Rec->Clear();
+    EXPECT_FALSE(s->SupplObj(Rec, "req", "", kVersion));
+    EXPECT_FALSE(s->SupplObj(nullptr, "req", "", kVersion)); // no throw either
+    EXPECT_EQ(Rec->GetCnt(), 0);
+  }
+}
+
+TEST_F(ModelSupplFixture, WithoutAMemoryPoolNoModelIsMadeAndTheReasonIsReported)
+{
+  // Never set up, or set up with an environment that cannot be fetched: there is no pool for a model.
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> unset(new vxm_CEngFontStdModelSuppl());
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> noEnv = MakeModelSuppl("vecfonts", "no_such_env");
+  for (vxm_CEngFontStdModelSuppl* s :
+       {static_cast<vxm_CEngFontStdModelSuppl*>(unset), static_cast<vxm_CEngFontStdModelSuppl*>(noEnv)}) {
+    Rec->Clear();
+    vxm_TestAllocRecorder hooks;
+    EXPECT_FALSE(Model(s, kDejaVuModel));
+    EXPECT_EQ(hooks.Count(vxm_TestAllocCall::NewInfo, kModelSrc), 0); // no model, no key, no entry
+    ASSERT_EQ(Rec->GetCnt(), 1);
+    const vxm_CUtilMsg& msg = Rec->Get(0).Msg;
+    EXPECT_EQ(Rec->Get(0).Level, 2);
+    EXPECT_STREQ(msg.Key.GetChars(), "eng/model/special/eng_font_std_model.no_mem_pool");
+    ASSERT_EQ(msg.GetInfoCnt(), 2);
+    EXPECT_STREQ(msg.GetInfo(0).GetChars(), "req");
+    EXPECT_STREQ(msg.GetInfo(1).GetChars(), kDejaVuModel);
+    EXPECT_NE(std::string(vxm_UtilMsgFormat(msg).GetChars()).find(kDejaVuModel), std::string::npos);
+    // Without a handler the report is thrown, as every error of a request is.
+    EXPECT_THROW(s->SupplObj(nullptr, "req", kDejaVuModel, kVersion), vxm_CUtilMsg);
+  }
+}
+
+TEST_F(ModelSupplFixture, RasterFontsAreReportedTwiceAndStillUsed)
+{
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl("rastfonts");
+  vxm_CUtilPtr<vxm_CEngFontStdModel> m = Model(s, "u|a,b,c,d,e|DejaVuSans.ttf#16,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||Ab|"
+                                                  "DejaVuSans.ttf#20,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||c");
+  ASSERT_TRUE(m);
+  ASSERT_EQ(Rec->CountKey("eng/tex/font/eng_font_std_tex.cannot_vec"), 2);
+  ASSERT_EQ(Rec->CountKey("eng/tex/font/eng_font_std_tex.sic_cannot_vec"), 2);
+  // Each pair in order: the request's context first, then the font's, with the identifier third.
+  std::vector<const vxm_CUtilMsg*> pairs;
+  for (int i = 0; i < Rec->GetCnt(); ++i) {
+    const std::string key = Rec->Get(i).Msg.Key.GetChars();
+    if (key.find("cannot_vec") != std::string::npos) {
+      EXPECT_EQ(Rec->Get(i).Level, 2);
+      pairs.push_back(&Rec->Get(i).Msg);
+    }
+  }
+  ASSERT_EQ(pairs.size(), 4u);
+  const char* idents[] = {"DejaVuSans.ttf#16,", "DejaVuSans.ttf#20,"};
+  for (int e = 0; e < 2; ++e) {
+    const vxm_CUtilMsg& first = *pairs[2 * e];
+    const vxm_CUtilMsg& sic = *pairs[2 * e + 1];
+    EXPECT_STREQ(first.Key.GetChars(), "eng/tex/font/eng_font_std_tex.cannot_vec");
+    EXPECT_STREQ(first.Text.GetChars(), "The font \"[2]\" of \"[1]\" is not vectorizable. ");
+    EXPECT_STREQ(sic.Text.GetChars(), "Sic: This font \"[2]\" used for \"[1]\" is not vectorizable. ");
+    ASSERT_EQ(first.GetInfoCnt(), 3);
+    ASSERT_EQ(sic.GetInfoCnt(), 3);
+    EXPECT_STREQ(first.GetInfo(0).GetChars(), "req");
+    EXPECT_STREQ(first.GetInfo(1).GetChars(), "req"); // the raster font's own context is the request's
+    EXPECT_STREQ(first.GetInfo(2).GetChars(), idents[e]);
+    EXPECT_STREQ(sic.GetInfo(0).GetChars(), first.GetInfo(1).GetChars());
+    EXPECT_STREQ(sic.GetInfo(1).GetChars(), first.GetInfo(0).GetChars());
+    EXPECT_STREQ(sic.GetInfo(2).GetChars(), idents[e]);
+  }
+  // The fonts stay in the elements; their glyphs add no geometry.
+  ASSERT_EQ(m->ElemArray.GetCnt(), 2);
+  EXPECT_TRUE(m->ElemArray.RefAt(0).Font && m->ElemArray.RefAt(1).Font);
+  vxm_CUtilVec3f cen(1.0f), ext(1.0f);
+  m->GetBound(cen, ext);
+  EXPECT_TRUE(ext.x == 0 && ext.y == 0 && ext.z == 0);
+  // Without a handler the first report ends the request.
+  EXPECT_THROW(
+      s->SupplObj(nullptr, "req", "u|a,b,c,d,e|DejaVuSans.ttf#16,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||A", kVersion),
+      vxm_CUtilMsg);
+}
+
+TEST_F(ModelSupplFixture, FaultyStringsStillGiveAModelUnlessThereIsNoHandler)
+{
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl();
+  vxm_TestAllocRecorder hooks;
+  for (const char* desc :
+       {"u", "u|a,b|", "|||||||||", "u|a,b,c,d,e|DejaVuSans.ttf#16,,|x,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1|q|A"}) {
+    SCOPED_TRACE(desc);
+    Rec->Clear();
+    EXPECT_TRUE(Model(s, desc));
+    EXPECT_GT(Rec->GetCnt(), 0);
+    EXPECT_THROW(s->SupplObj(nullptr, "req", desc, kVersion), vxm_CUtilMsg);
+  }
+  // Whatever was made on the way, a thrown request included, is gone again.
+  EXPECT_EQ(hooks.Live(kModelSrc), 0);
+}
+
+TEST_F(ModelSupplFixture, ASecondSetupWithoutEnvironmentKeepsTheFirst)
+{
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl();
+  vxm_CUtilAtomMgr* atoms = s->AtomMgr;
+  vxm_CUtilMemPool* pool = s->MemPool;
+  vxm_CCompSuppl* fonts = s->FontSuppl;
+  Setup(s, "rastfonts", "no_such_env");
+  EXPECT_EQ(static_cast<vxm_CUtilAtomMgr*>(s->AtomMgr), atoms);
+  EXPECT_EQ(static_cast<vxm_CUtilMemPool*>(s->MemPool), pool);
+  EXPECT_EQ(static_cast<vxm_CCompSuppl*>(s->FontSuppl), fonts);
+  // An environment without a usable font supplier: the pool is taken, the fonts are not.
+  Setup(s, "no_such_suppl", "engine_env");
+  EXPECT_EQ(static_cast<vxm_CCompSuppl*>(s->FontSuppl), nullptr);
+  EXPECT_EQ(static_cast<vxm_CUtilMemPool*>(s->MemPool), pool);
+  Rec->Clear();
+  vxm_CUtilPtr<vxm_CEngFontStdModel> m = Model(s, kDejaVuModel);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(static_cast<vxm_CEngFont*>(m->ElemArray.RefAt(0).Font), nullptr);
+}
+
+TEST_F(ModelSupplFixture, RootSupplierServesTheModelSupplier)
+{
+  vxm_CUtilPtr<vxm_CCompSuppl> root(new vxm_CEngFontStdCompSuppl());
+  vxm_CUtilPtr<vxm_CCompObj> obj = root->SupplObj(Rec, "ctx", "modelsuppl", kVersion);
+  ASSERT_TRUE(obj);
+  EXPECT_STREQ(obj->RttiTypeName(), "vxm_CEngFontStdModelSuppl");
+  auto* suppl = static_cast<vxm_CCompSuppl*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CCompSuppl));
+  auto* setup = static_cast<vxm_CCompSetup*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CCompSetup));
+  ASSERT_TRUE(suppl && setup);
+  EXPECT_EQ(static_cast<void*>(static_cast<vxm_CEngFontStdModelSuppl*>(suppl)),
+            static_cast<void*>(static_cast<vxm_CEngFontStdModelSuppl*>(setup)));
+  EXPECT_EQ(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont), nullptr);
+}
