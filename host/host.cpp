@@ -22,6 +22,8 @@
 #include "vexmora_util/util_qlb.h"
 #include "vexmora_util/util_strutil.h"
 
+#include "host_model.h"
+
 namespace {
 const char* const kVersion = "vexmora_c164x12u";
 
@@ -32,6 +34,7 @@ void PrintHelp()
       "            [--rast FONT_ID [--text TEXT]] [SUPPLIER...]\n"
       "       host [...] --draw FONT_ID [--tex TEX_STR] [--pos X,Y] [--align LETTERS] [--colour R,G,B,A]\n"
       "            [--text TEXT] [--png FILE]\n"
+      "       host [...] --model MODEL_STR [--glb FILE]\n"
       "\n"
       "Loads the standard font module (by default the one built beside this host) through its entrance,\n"
       "prints its compatibility tag, name and build identification, creates its root supplier (the credits\n"
@@ -52,6 +55,9 @@ void PrintHelp()
       "  --colour R,G,B,A the text colour, each 0 to 1 (default 0,0,0,1).\n"
       "  --png FILE      where --draw writes the PNG (default host-text.png).\n"
       "  --text TEXT     the UTF-8 text for --rast and --draw (default \"Hello\").\n"
+      "  --model MODEL_STR  makes a font model (vector fonts from vecfontsuppl, the model from modelsuppl)\n"
+      "                  and writes the mesh it gives for the string's first usage as a glTF 2.0 binary file.\n"
+      "  --glb FILE      where --model writes it (default host-model.glb).\n"
       "  --res DIR       the resource folder (default /usr/share/fonts/truetype/dejavu).\n"
       "  --windir DIR    the Windows directory (sets VXM_WINDOWS_DIR; the fonts folder is DIR/FONTS).\n"
       "\n"
@@ -226,6 +232,8 @@ int main(int argc, char** argv)
   const char* rast = nullptr;
   const char* text = "Hello";
   DrawArgs draw;
+  const char* model = nullptr;
+  const char* glb = "host-model.glb";
   std::vector<const char*> suppls;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
@@ -257,6 +265,10 @@ int main(int argc, char** argv)
       }
     } else if (!std::strcmp(a, "--align") && hasValue) {
       draw.Align = argv[++i];
+    } else if (!std::strcmp(a, "--model") && hasValue) {
+      model = argv[++i];
+    } else if (!std::strcmp(a, "--glb") && hasValue) {
+      glb = argv[++i];
     } else if (!std::strcmp(a, "--png") && hasValue) {
       draw.Png = argv[++i];
     } else if (a[0] == '-' && a[1] == '-') {
@@ -298,6 +310,8 @@ int main(int argc, char** argv)
       status = ListRasterFont(handler, info, root, registry, rast, text);
     if (draw.FontId && status == 0)
       status = DrawTextToPng(handler, info, root, registry, draw, text);
+    if (model && status == 0)
+      status = vxm_HostModelToGlb(handler, info, root, registry, atoms, model, glb);
     registry->Clear();
     // Everything the module made is released here, before the module is unloaded.
   }
