@@ -256,3 +256,39 @@ TEST_F(ModelSupplFixture, RootSupplierServesTheModelSupplier)
             static_cast<void*>(static_cast<vxm_CEngFontStdModelSuppl*>(setup)));
   EXPECT_EQ(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont), nullptr);
 }
+
+TEST_F(ModelSupplFixture, HostileModelStringsEndWithAModelAndAMesh)
+{
+  // A model string is a user's input: what it names is built as it says, whatever the numbers (the sanitizer
+  // build finds what would leak or overrun).
+  const std::string elem = "|DejaVuSans.ttf#16,,3|";
+  struct Case {
+    const char* What;
+    std::string Desc;
+  } cases[] = {
+      {"not-a-number and infinite placements",
+       "u|a,b,c,d,e" + elem + "nan,inf,-inf|1e30,0,0|0,1e30,0|0,0,1e38|1e30,1e30|inf,nan|cm|AB"},
+      {"a degenerate frame", "u|a,b,c,d,e" + elem + "0,0,0|0,0,0|0,0,0|0,0,0|-5,7|0,0|rt|AB"},
+      {"a huge bevel", "u|a,b,c,d,e" + elem + "0,0,0|1,0,0|0,1,0|0,0,1|1e6,0.4|1,1||ABBA"},
+      {"ten thousand bars", "u|a,b,c,d,e|" + std::string(10000, '|')},
+      {"ten thousand commas", "u|" + std::string(10000, ',')},
+      {"malformed UTF-8 in the text", "u|a,b,c,d,e" + elem +
+                                          "0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||A\xC3\xFF\xE2\x82"
+                                          "B"},
+      {"twenty thousand characters",
+       "u|a,b,c,d,e" + elem + "0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||" + std::string(20000, 'W')},
+  };
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Rec->Clear();
+    vxm_CUtilPtr<vxm_CEngFontStdModel> m = Model(s, c.Desc.c_str());
+    ASSERT_TRUE(m);
+    vxm_CUtilMemPool engine;
+    vxm_CUtilMemPoolFrm frm(&engine);
+    vxm_CUtilPtr<vxm_CUtilAtom> u = s->AtomMgr->GetAtom("u");
+    vxm_CEngMeshCompos compos;
+    m->GetMeshCompos(0, 0, &engine, u, 0, 0, 0.0f, 0.0f, true, compos);
+    EXPECT_NE(compos.MeshData, nullptr);
+  }
+}
