@@ -498,3 +498,32 @@ TEST_F(VecFixture, ReversingContoursKeepsTheirFirstPoints)
   EXPECT_EQ(pts[1].x, 10);
   EXPECT_EQ(pts[4].x, 20);
 }
+
+// A contour that crosses itself has no triangulation: reported once per glyph, with the character of the code's
+// low eight bits and the full code, and the glyph keeps its outline.
+TEST_F(VecFixture, AnInteriorThatCannotBeTriangulated)
+{
+  CopyRes("crossing.ttf", "crossing.ttf", true);
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> s = MakeVecSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdVecFont> f = VecFont(s, "crossing.ttf#0,,");
+  struct Case {
+    int Code;
+    const char* Char;
+    const char* Num;
+  } cases[] = {{'A', "A", "65"}, {0x141, "A", "321"}};
+  for (const Case& k : cases) {
+    Rec->Clear();
+    vxm_CUtilPtr<vxm_CEngGlyph> g = f->GetGlyph(k.Code);
+    ASSERT_TRUE(g);
+    f->GetGlyph(k.Code); // cached: no second report
+    ASSERT_EQ(Rec->GetCnt(), 1);
+    const vxm_CUtilMsg& m = Rec->Get(0).Msg;
+    EXPECT_STREQ(m.Key.GetChars(), "eng/tex/font/eng_font_std_fontvec.triangul_failed");
+    EXPECT_STREQ(vxm_UtilMsgFormat(m).GetChars(), (std::string("Could not triangulate interiour of glyph \"") + k.Char +
+                                                   "\" (code " + k.Num + ") of font \"crossing.ttf#0,,\". ")
+                                                      .c_str());
+    EXPECT_STREQ(m.GetInfo(0).GetChars(), "req");
+    EXPECT_EQ(VecGlyph(g)->PointCnt, 8);
+    EXPECT_TRUE(vxm_TestVecOutlineIsSound(*VecGlyph(g)));
+  }
+}

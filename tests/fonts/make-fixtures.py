@@ -45,6 +45,13 @@ zeroedge.ttf
          giving a zero-length edge at (100,500), advance 700, lsb 100:
          (100,0) (100,500) (100,500) (600,500) (600,0)
 
+crossing.ttf
+  'A' -> "bowtie", one contour that crosses itself at (350,250), so that
+         one lobe runs clockwise and the other counter-clockwise; no
+         triangulation of its interior exists. Advance 700, lsb 100:
+         (100,0) (100,500) (600,0) (600,500)
+  U+0141 'Ł' -> "bowtie.alt", the same contour under a code above 255.
+
 empty.ttf
   ' ' -> "space", no contours and no points, advance 300, lsb 0.
 
@@ -124,6 +131,10 @@ FIXTURES = {
     ],
     "zeroedge.ttf": [
         ("A", "dup", 700, [[(100, 0), (100, 500), (100, 500), (600, 500), (600, 0)]]),
+    ],
+    "crossing.ttf": [
+        ("A", "bowtie", 700, [[(100, 0), (100, 500), (600, 0), (600, 500)]]),
+        ("\u0141", "bowtie.alt", 700, [[(100, 0), (100, 500), (600, 0), (600, 500)]]),
     ],
     "empty.ttf": [
         (" ", "space", 300, []),
