@@ -1,4 +1,4 @@
-#include "host_gltf.h"
+#include "host/host_gltf.h"
 
 #include <cerrno>
 #include <cmath>

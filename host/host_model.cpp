@@ -1,11 +1,11 @@
-#include "host_model.h"
+#include "host/host_model.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "host_gltf.h"
+#include "host/host_gltf.h"
 #include "util/base/util_ptr.h"
 #include "vexmora_comp/comp_env.h"
 #include "vexmora_drv_interf/drv_bank.h"

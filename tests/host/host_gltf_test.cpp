@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host_gltf.h"
+#include "host/host_gltf.h"
 #include "support/gltf_validate.h"
 #include "vexmora_drv_interf/drv_bank.h"
 #include "vexmora_eng_interf/engi_model.h"
