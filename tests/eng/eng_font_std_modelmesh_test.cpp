@@ -44,18 +44,6 @@ void ExpectNear(const V3& A, const V3& B, float Tol = 1e-6f)
 
 float Len(const V3& V) { return std::sqrt(V.x * V.x + V.y * V.y + V.z * V.z); }
 
-bool AllFinite(const vxm_TestMesh& M)
-{
-  for (int s = 0; s < 5; ++s) {
-    for (int i = 0; i < M.VertCnt(s); ++i) {
-      const V2 t = M.TexCoord[s][i];
-      if (!M.Point[s][i].IsFinite() || !M.Normal[s][i].IsFinite() || !std::isfinite(t.x) || !std::isfinite(t.y))
-        return false;
-    }
-  }
-  return true;
-}
-
 class ModelMesh : public ::testing::Test {
 protected:
   vxm_CUtilMemPool Pool;
@@ -274,7 +262,7 @@ TEST_F(ModelMesh, GlyphsThatAddNothing)
   m.Add(&Pool, vxm_TestGlyphOf(p, n, c, {0, 1, 2, 3, 4, 5, 0}, {0, 2, 4, 1}), Pos, X, Y, V3(0, 0, -1), 1, 1, 0, 0);
   EXPECT_EQ(m.IdxCnt(vxm_TestMesh::Front), 6);
   EXPECT_EQ(m.IdxCnt(vxm_TestMesh::Side), 36);
-  EXPECT_TRUE(AllFinite(m));
+  EXPECT_TRUE(vxm_TestMeshIsFinite(m));
 }
 
 // A frame without a plane, a spike whose tip has exactly opposite normals, and a cusp normal of NaN: the mesh
@@ -288,7 +276,7 @@ TEST_F(ModelMesh, DegenerateInputGivesFiniteMeshes)
   const Geometry geo = GeometryOf(&Pool, spike);
   vxm_TestMesh m;
   m.Add(&Pool, spike, Pos, X, Y, V3(0, 0, -1), 1, 1, 0.1f, 0.2f);
-  EXPECT_TRUE(AllFinite(m));
+  EXPECT_TRUE(vxm_TestMeshIsFinite(m));
   // The two tip vertices move along their own normals, apart from each other.
   for (int i = 0; i < geo.N; ++i)
     if (geo.P[i] == V2(1, 5))
@@ -297,13 +285,13 @@ TEST_F(ModelMesh, DegenerateInputGivesFiniteMeshes)
   // Up along Forw: no face normal, and no side direction either.
   vxm_TestMesh flat;
   flat.Add(&Pool, Square(), Pos, X, X, V3(0, 0, -1), 1, 1, 0.1f, 0.2f);
-  EXPECT_TRUE(AllFinite(flat));
+  EXPECT_TRUE(vxm_TestMeshIsFinite(flat));
   ExpectNear(flat.Normal[vxm_TestMesh::Front][0], V3(0), 0);
   ExpectNear(flat.Normal[vxm_TestMesh::Back][0], V3(0), 0);
   // Extrude along Up: the side directions vanish, the face normals stand.
   vxm_TestMesh along;
   along.Add(&Pool, Square(), Pos, X, Y, V3(0, 3, 0), 1, 1, 0.1f, 0.2f);
-  EXPECT_TRUE(AllFinite(along));
+  EXPECT_TRUE(vxm_TestMeshIsFinite(along));
   ExpectNear(along.Normal[vxm_TestMesh::Front][0], V3(0, 0, 1), 0);
 
   // A NaN normal (a curve reversing at a step) moves its vertex by nothing, with and without a bevel.
@@ -315,7 +303,7 @@ TEST_F(ModelMesh, DegenerateInputGivesFiniteMeshes)
   for (float w : {0.0f, 0.1f}) {
     vxm_TestMesh mc;
     mc.Add(&Pool, cusp, Pos, X, Y, V3(0, 0, -1), 1, 1, w, w);
-    EXPECT_TRUE(AllFinite(mc));
+    EXPECT_TRUE(vxm_TestMeshIsFinite(mc));
     ExpectNear(mc.Point[vxm_TestMesh::Front][1], V3(11, 20, 30), 0);
     ExpectNear(mc.Normal[vxm_TestMesh::Side][2], V3(0), 0);
   }

@@ -71,6 +71,19 @@ struct vxm_TestMesh {
   int IdxCnt(int S) const { return Idx[S].GetCnt(); }
 };
 
+// True when every position, normal and texture coordinate of M is finite.
+inline bool vxm_TestMeshIsFinite(const vxm_TestMesh& M)
+{
+  for (int s = 0; s < 5; ++s)
+    for (int i = 0; i < M.VertCnt(s); ++i) {
+      const vxm_CUtilVec2f t = M.TexCoord[s][i];
+      if (!M.Point[s][i].IsFinite() || !M.Normal[s][i].IsFinite() || !vxm_UtilFloatIsFinite(t.x) ||
+          !vxm_UtilFloatIsFinite(t.y))
+        return false;
+    }
+  return true;
+}
+
 // A vector glyph holding exactly the given arrays (no check of any kind), start (0, 0), advance (10, 0).
 inline vxm_CUtilPtr<vxm_CEngGlyph> vxm_TestGlyphOf(const std::vector<vxm_CUtilVec2f>& Points,
                                                   const std::vector<vxm_CUtilVec2f>& Normals,
