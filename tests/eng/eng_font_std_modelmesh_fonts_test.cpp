@@ -3,6 +3,7 @@
 // arrays for every glyph of both fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -187,5 +188,39 @@ TEST_F(ModelMeshFonts, EveryGlyphGivesFiniteArrays)
     FT_Done_FreeType(lib);
     EXPECT_GT(glyphs, 800);
     EXPECT_EQ(bad, 0);
+  }
+}
+
+// The mitre on real outlines: every vertex's bevel direction has the component 1 along its own normal, so each
+// inset edge runs at the bevel width from its outline edge; vertices at one position share one direction.
+TEST_F(ModelMeshFonts, BevelDirectionsOfRealOutlinesAreMitres)
+{
+  for (const char* desc : {"DejaVuSans.ttf#48,,", "NimbusSans.otf#48,,"}) {
+    SCOPED_TRACE(desc);
+    vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = VecFont(Suppl, desc);
+    ASSERT_TRUE(font);
+    for (int code = 33; code <= 126; ++code) {
+      SCOPED_TRACE(code);
+      vxm_CUtilPtr<vxm_CEngGlyph> g = font->GetGlyph(code);
+      ASSERT_TRUE(g);
+      vxm_CUtilMemPoolFrm frm(&Pool);
+      int n = 0, oc = 0, tc = 0;
+      vxm_CUtilVec2f *p = nullptr, *nr = nullptr;
+      float* c = nullptr;
+      unsigned int *o = nullptr, *t = nullptr;
+      g->GetGeometry(&Pool, n, p, nr, c, oc, o, tc, t);
+      const vxm_CUtilVec2f* d = vxm_CEngFontStdModel::CalcBloatDirs(&Pool, n, p, nr);
+      std::map<std::pair<float, float>, vxm_CUtilVec2f> shared;
+      int off = 0;
+      for (int i = 0; i < n; ++i) {
+        const double along = double(d[i].x) * nr[i].x + double(d[i].y) * nr[i].y;
+        off += std::fabs(along - 1.0) > 1e-5 * std::max(1.0, double(d[i].GetLen()));
+        auto [it, fresh] = shared.emplace(std::make_pair(p[i].x + 0.0f, p[i].y + 0.0f), d[i]);
+        if (!fresh) {
+          EXPECT_EQ(it->second, d[i]) << i;
+        }
+      }
+      EXPECT_EQ(off, 0);
+    }
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/model_support.h"
+#include "support/test_hooks.h"
 
 namespace {
 typedef vxm_CUtilVec3f V3;
@@ -307,4 +308,25 @@ TEST_F(ModelMesh, DegenerateInputGivesFiniteMeshes)
     ExpectNear(mc.Point[vxm_TestMesh::Front][1], V3(11, 20, 30), 0);
     ExpectNear(mc.Normal[vxm_TestMesh::Side][2], V3(0), 0);
   }
+}
+
+// Everything a mesh build needs comes from its pool: once the pool holds enough blocks, building the same glyphs
+// again calls no allocation hook at all.
+TEST(ModelMeshMemory, MeshBuildsTakeNothingFromTheHeap)
+{
+  vxm_CUtilPtr<vxm_CEngGlyph> glyphs[] = {Square(), Ring()};
+  vxm_CUtilMemPool pool;
+  auto build = [&] {
+    vxm_CUtilMemPoolFrm frm(&pool);
+    vxm_TestMesh m;
+    for (vxm_CEngGlyph* g : glyphs) {
+      m.Add(&pool, g, V3(0), V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), 1, 1, 0.1f, 0.2f);
+      m.Add(&pool, g, V3(0), V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), 1, 1, 0, 0);
+    }
+    return m.VertCnt(vxm_TestMesh::BackBev);
+  };
+  const int first = build();
+  vxm_TestAllocRecorder rec;
+  EXPECT_EQ(build(), first);
+  EXPECT_TRUE(rec.Calls().empty());
 }
