@@ -99,11 +99,11 @@ void Copy(benchmark::State& State, const int (&Rounds)[5])
     vxm_CUtilMemPoolFrm frm(pool);
     vxm_TestMesh m;
     for (const vxm_CUtilPtr<vxm_CEngGlyph>& glyph : g.List) {
-      int n = 0, oc = 0, tc = 0;
-      vxm_CUtilVec2f *p = nullptr, *nr = nullptr;
-      float* c = nullptr;
-      unsigned int *o = nullptr, *t = nullptr;
-      glyph->GetGeometry(pool, n, p, nr, c, oc, o, tc, t);
+      const vxm_TestGeometry geo = vxm_TestGeometry::Of(pool, glyph);
+      const int n = geo.N, oc = geo.OutIdxCnt, tc = geo.TriIdxCnt;
+      const vxm_CUtilVec2f *p = geo.P, *nr = geo.Nrm;
+      const float* c = geo.C;
+      const unsigned int *o = geo.O, *t = geo.T;
       for (int s = 0; s < 5; ++s) {
         if (!Rounds[s])
           continue;

@@ -68,14 +68,12 @@ struct Surface {
 // The area the glyph's outline encloses, counter-clockwise loops positive.
 double OutlineArea(vxm_CUtilMemPool* Pool, vxm_CEngGlyph* G)
 {
-  int n = 0, oc = 0, tc = 0;
-  vxm_CUtilVec2f *p = nullptr, *nr = nullptr;
-  float* c = nullptr;
-  unsigned int *o = nullptr, *t = nullptr;
-  G->GetGeometry(Pool, n, p, nr, c, oc, o, tc, t);
+  const vxm_TestGeometry g = vxm_TestGeometry::Of(Pool, G);
   double a = 0.0;
-  for (int k = 0; k + 1 < oc; k += 2)
-    a += (double(p[o[k]].x) * p[o[k + 1]].y - double(p[o[k]].y) * p[o[k + 1]].x) / 2.0;
+  for (int k = 0; k + 1 < g.OutIdxCnt; k += 2) {
+    const vxm_CUtilVec2f p = g.P[g.O[k]], q = g.P[g.O[k + 1]];
+    a += (double(p.x) * q.y - double(p.y) * q.x) / 2.0;
+  }
   return a;
 }
 
@@ -204,11 +202,9 @@ TEST_F(ModelMeshFonts, BevelDirectionsOfRealOutlinesAreMitres)
       vxm_CUtilPtr<vxm_CEngGlyph> g = font->GetGlyph(code);
       ASSERT_TRUE(g);
       vxm_CUtilMemPoolFrm frm(&Pool);
-      int n = 0, oc = 0, tc = 0;
-      vxm_CUtilVec2f *p = nullptr, *nr = nullptr;
-      float* c = nullptr;
-      unsigned int *o = nullptr, *t = nullptr;
-      g->GetGeometry(&Pool, n, p, nr, c, oc, o, tc, t);
+      const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
+      const int n = geo.N;
+      const vxm_CUtilVec2f *p = geo.P, *nr = geo.Nrm;
       const vxm_CUtilVec2f* d = vxm_CEngFontStdModel::CalcBloatDirs(&Pool, n, p, nr);
       std::map<std::pair<float, float>, vxm_CUtilVec2f> shared;
       int off = 0;

@@ -23,19 +23,6 @@ vxm_CUtilPtr<vxm_CEngGlyph> Ring()
       {{V2(0, 0), V2(6, 0), V2(6, 6), V2(0, 6)}, {V2(2, 2), V2(2, 4), V2(4, 4), V2(4, 2)}});
 }
 
-struct Geometry {
-  int N = 0, OutIdxCnt = 0, TriIdxCnt = 0;
-  V2 *P = nullptr, *Nrm = nullptr;
-  float* C = nullptr;
-  unsigned int *O = nullptr, *T = nullptr;
-};
-Geometry GeometryOf(vxm_CUtilMemPool* Pool, vxm_CEngGlyph* G)
-{
-  Geometry g;
-  G->GetGeometry(Pool, g.N, g.P, g.Nrm, g.C, g.OutIdxCnt, g.O, g.TriIdxCnt, g.T);
-  return g;
-}
-
 void ExpectNear(const V3& A, const V3& B, float Tol = 1e-6f)
 {
   EXPECT_NEAR(A.x, B.x, Tol);
@@ -59,7 +46,7 @@ protected:
 TEST_F(ModelMesh, FramesGiveTheFaceAndSideNormals)
 {
   vxm_CUtilPtr<vxm_CEngGlyph> g = Square();
-  const Geometry geo = GeometryOf(&Pool, g);
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
   for (float z : {-2.0f, 2.0f}) {
     SCOPED_TRACE(z);
     vxm_TestMesh m;
@@ -85,7 +72,7 @@ TEST_F(ModelMesh, BevelNormalsDependOnWidthAndDepthAloneNotOnTheExtrusionLength)
 {
   // One edge with the normal (1, 0): the right side of the square.
   vxm_CUtilPtr<vxm_CEngGlyph> g = Square();
-  const Geometry geo = GeometryOf(&Pool, g);
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
   int right = -1;
   for (int i = 0; i < geo.N; ++i)
     if (geo.Nrm[i] == V2(1, 0))
@@ -113,7 +100,7 @@ TEST_F(ModelMesh, BevelNormalsDependOnWidthAndDepthAloneNotOnTheExtrusionLength)
 TEST_F(ModelMesh, WidthAndDepthChooseTheSubMeshes)
 {
   vxm_CUtilPtr<vxm_CEngGlyph> g = Square();
-  const Geometry geo = GeometryOf(&Pool, g);
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
   const int n = geo.N, t = geo.TriIdxCnt, e = geo.OutIdxCnt / 2;
   const float nan = std::nanf("");
   struct Case {
@@ -170,7 +157,7 @@ TEST_F(ModelMesh, WidthAndDepthChooseTheSubMeshes)
 TEST_F(ModelMesh, BackTrianglesAreTheFrontOnesReversedAndIndicesStartAtEachSubMeshsCount)
 {
   vxm_CUtilPtr<vxm_CEngGlyph> sq = Square(), ring = Ring();
-  const Geometry a = GeometryOf(&Pool, sq), b = GeometryOf(&Pool, ring);
+  const vxm_TestGeometry a = vxm_TestGeometry::Of(&Pool, sq), b = vxm_TestGeometry::Of(&Pool, ring);
   const V3 ext(0, 0, -1);
   M.Add(&Pool, sq, Pos, X, Y, ext, 1, 1, 0.1f, 0.2f);
   int before[5];
@@ -208,7 +195,7 @@ TEST_F(ModelMesh, BackTrianglesAreTheFrontOnesReversedAndIndicesStartAtEachSubMe
 TEST_F(ModelMesh, TextureCoordinatesComeFromTheGlyphPoint)
 {
   vxm_CUtilPtr<vxm_CEngGlyph> g = Square();
-  const Geometry geo = GeometryOf(&Pool, g);
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
   const float ts = 0.25f, sts = 0.5f, w = 0.1f;
   M.Add(&Pool, g, Pos, X, Y, V3(0, 0, -1), ts, sts, w, 0.3f);
   for (int i = 0; i < geo.N; ++i) {
@@ -274,7 +261,7 @@ TEST_F(ModelMesh, DegenerateInputGivesFiniteMeshes)
   bool ok = false;
   vxm_CUtilPtr<vxm_CEngGlyph> spike =
       vxm_TestGlyphOfLoops({{V2(0, 0), V2(2, 0), V2(2, 2), V2(1, 2), V2(1, 5), V2(1, 2), V2(0, 2)}}, &ok);
-  const Geometry geo = GeometryOf(&Pool, spike);
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, spike);
   vxm_TestMesh m;
   m.Add(&Pool, spike, Pos, X, Y, V3(0, 0, -1), 1, 1, 0.1f, 0.2f);
   EXPECT_TRUE(vxm_TestMeshIsFinite(m));

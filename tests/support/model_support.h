@@ -71,6 +71,21 @@ struct vxm_TestMesh {
   int IdxCnt(int S) const { return Idx[S].GetCnt(); }
 };
 
+// What GetGeometry of a glyph hands out into a pool.
+struct vxm_TestGeometry {
+  int N = 0, OutIdxCnt = 0, TriIdxCnt = 0;
+  vxm_CUtilVec2f *P = nullptr, *Nrm = nullptr;
+  float* C = nullptr;
+  unsigned int *O = nullptr, *T = nullptr;
+
+  static vxm_TestGeometry Of(vxm_CUtilMemPool* Pool, vxm_CEngGlyph* G)
+  {
+    vxm_TestGeometry g;
+    G->GetGeometry(Pool, g.N, g.P, g.Nrm, g.C, g.OutIdxCnt, g.O, g.TriIdxCnt, g.T);
+    return g;
+  }
+};
+
 // True when every position, normal and texture coordinate of M is finite.
 inline bool vxm_TestMeshIsFinite(const vxm_TestMesh& M)
 {
