@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "support/model_support.h"
@@ -29,6 +30,8 @@ void ExpectNear(const V3& A, const V3& B, float Tol = 1e-6f)
   EXPECT_NEAR(A.y, B.y, Tol);
   EXPECT_NEAR(A.z, B.z, Tol);
 }
+
+bool SameBits(const V3& A, const V3& B) { return std::memcmp(&A, &B, sizeof A) == 0; }
 
 float Len(const V3& V) { return std::sqrt(V.x * V.x + V.y * V.y + V.z * V.z); }
 
@@ -316,4 +319,32 @@ TEST(ModelMeshMemory, MeshBuildsTakeNothingFromTheHeap)
   vxm_TestAllocRecorder rec;
   EXPECT_EQ(build(), first);
   EXPECT_TRUE(rec.Calls().empty());
+}
+
+// The vertex functions give exactly the vertices of the mesh, on a frame where every sum rounds.
+TEST_F(ModelMesh, VertexFunctionsGiveTheMeshVertices)
+{
+  vxm_CUtilPtr<vxm_CEngGlyph> g = Ring();
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
+  const V3 pos(0.1f, -7.3f, 2.9f), forw(0.013f, 0.007f, -0.001f), up(-0.003f, 0.011f, 0.002f), ext(0.2f, 0.1f, -0.7f);
+  const float w = 0.3f, d = 0.15f, ts = 0.37f;
+  M.Add(&Pool, g, pos, forw, up, ext, ts, 1, w, d);
+  const V2* bloat = vxm_CEngFontStdModel::CalcBloatDirs(&Pool, geo.N, geo.P, geo.Nrm);
+  for (int i = 0; i < geo.N; ++i) {
+    SCOPED_TRACE(i);
+    V3 p;
+    V2 t;
+    vxm_CEngFontStdModel::CalcFrontVertex(pos, forw, up, geo.P[i], bloat[i], w, ts, p, t);
+    EXPECT_TRUE(SameBits(p, M.Point[vxm_TestMesh::Front][i]));
+    EXPECT_EQ(t, M.TexCoord[vxm_TestMesh::Front][i]);
+    vxm_CEngFontStdModel::CalcBackVertex(pos, forw, up, ext, geo.P[i], bloat[i], w, ts, p, t);
+    EXPECT_TRUE(SameBits(p, M.Point[vxm_TestMesh::BackBev][2 * i]));
+    EXPECT_EQ(t, M.TexCoord[vxm_TestMesh::Back][i]);
+    vxm_CEngFontStdModel::CalcSideFrontVertex(pos, forw, up, ext, geo.P[i], d, ts, p, t);
+    EXPECT_TRUE(SameBits(p, M.Point[vxm_TestMesh::Side][2 * i]));
+    EXPECT_EQ(t, M.TexCoord[vxm_TestMesh::FrontBev][2 * i + 1]);
+    vxm_CEngFontStdModel::CalcSideBackVertex(pos, forw, up, ext, geo.P[i], d, ts, p, t);
+    EXPECT_TRUE(SameBits(p, M.Point[vxm_TestMesh::BackBev][2 * i + 1]));
+    EXPECT_EQ(t, M.TexCoord[vxm_TestMesh::BackBev][2 * i + 1]);
+  }
 }
