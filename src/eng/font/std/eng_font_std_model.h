@@ -1,10 +1,17 @@
 // vxm_CEngFontStdModel: the font model; here its glyph mesh builder (AddGlyphMesh with the vertex and
 // attribute functions it is made of) and the bevel directions of a glyph outline (CalcBloatDirs).
 // vxm_CEngFontStdModelSamePoint: one distinct outline position while the bevel directions are formed.
+// vxm_EngFontStdModelIsFinite: the finiteness test of 2D glyph values.
 #pragma once
 #include "util/base/util_vec.h"
 #include "util/mempool/util_mempool_array.h"
 #include "vexmora_eng_interf/engi_font.h"
+
+// True when neither coordinate of V is infinite or NaN.
+inline bool vxm_EngFontStdModelIsFinite(const vxm_CUtilVec2f& V)
+{
+  return vxm_UtilFloatIsFinite(V.x) && vxm_UtilFloatIsFinite(V.y);
+}
 
 // One position of a glyph outline and the normals of the vertices met there; the payload of the tree of
 // CalcBloatDirs, ordered by Point (x, then y) and equal only to exactly the same position (+0 equals -0).

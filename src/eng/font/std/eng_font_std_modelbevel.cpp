@@ -8,13 +8,11 @@ static const char* const kSrc = "src/eng/font/std/eng_font_std_model";
 namespace {
 typedef vxm_CUtilTree<vxm_CEngFontStdModelSamePoint> SameTree;
 
-bool IsFinite(const vxm_CUtilVec2f& V) { return vxm_UtilFloatIsFinite(V.x) && vxm_UtilFloatIsFinite(V.y); }
-
 // The vertex's own unit normal, or (0, 0) when it has none: the direction of a vertex whose shared one fails.
 vxm_CUtilVec2f OwnDir(const vxm_CUtilVec2f& Normal)
 {
   const vxm_CUtilVec2f n = Normal.GetNormalized();
-  return IsFinite(n) ? n : vxm_CUtilVec2f(0.0f);
+  return vxm_EngFontStdModelIsFinite(n) ? n : vxm_CUtilVec2f(0.0f);
 }
 } // namespace
 
@@ -32,7 +30,7 @@ vxm_CUtilVec2f* vxm_CEngFontStdModel::CalcBloatDirs(vxm_CUtilMemPool* MemPool, i
     const vxm_CUtilVec2f Point = Points[i];
     const vxm_CUtilVec2f Normal = Normals[i];
     // A NaN coordinate equals no key and would disturb the order of the others: such a point stays alone.
-    if (!IsFinite(Point)) {
+    if (!vxm_EngFontStdModelIsFinite(Point)) {
       NodeOf[i] = nullptr;
       continue;
     }
@@ -76,7 +74,7 @@ vxm_CUtilVec2f* vxm_CEngFontStdModel::CalcBloatDirs(vxm_CUtilMemPool* MemPool, i
     }
     // Exactly opposite normals sum to (0, 0), whose normalisation is NaN; such vertices, and those with a normal
     // that is not finite, move along their own normal instead, so that no NaN reaches the mesh.
-    Result[i] = IsFinite(Bloat) ? Bloat : OwnDir(Normals[i]);
+    Result[i] = vxm_EngFontStdModelIsFinite(Bloat) ? Bloat : OwnDir(Normals[i]);
   }
   return Result;
 }

@@ -5,9 +5,9 @@
 
 #include "util/mempool/util_mempool.h"
 
-namespace {
-bool IsFinite(const vxm_CUtilVec2f& V) { return vxm_UtilFloatIsFinite(V.x) && vxm_UtilFloatIsFinite(V.y); }
+static const char* const kSrc = "src/eng/font/std/eng_font_std_model";
 
+namespace {
 // N normalised; (0, 0, 0) when that is not finite, so that a degenerate frame or a glyph normal that is not
 // finite gives a zero normal rather than a NaN in the mesh.
 vxm_CUtilVec3f NormalizedOrZero(const vxm_CUtilVec3f& N)
@@ -46,7 +46,7 @@ bool IsMeshable(int VertCnt, const vxm_CUtilVec2f* Points, const float* Coords, 
                 const unsigned int* OutlineIdx, int InteriorIdxCnt, const unsigned int* InteriorIdx)
 {
   for (int i = 0; i < VertCnt; ++i)
-    if (!IsFinite(Points[i]) || !vxm_UtilFloatIsFinite(Coords[i]))
+    if (!vxm_EngFontStdModelIsFinite(Points[i]) || !vxm_UtilFloatIsFinite(Coords[i]))
       return false;
   const unsigned int n = static_cast<unsigned int>(VertCnt);
   for (int k = 0; k < OutlineIdxCnt; ++k)
@@ -225,11 +225,12 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
   } else {
     bool AllFinite = true;
     for (int i = 0; i < N && AllFinite; ++i)
-      AllFinite = IsFinite(Nrm[i]);
+      AllFinite = vxm_EngFontStdModelIsFinite(Nrm[i]);
     if (!AllFinite) {
       vxm_CUtilVec2f* Dirs = new (MemPool) vxm_CUtilVec2f[N];
+      VXM_SYS_ASSERT(Dirs != nullptr, kSrc);
       for (int i = 0; i < N; ++i)
-        Dirs[i] = IsFinite(Nrm[i]) ? Nrm[i] : vxm_CUtilVec2f(0.0f);
+        Dirs[i] = vxm_EngFontStdModelIsFinite(Nrm[i]) ? Nrm[i] : vxm_CUtilVec2f(0.0f);
       GlyphBloat = Dirs;
     }
   }
@@ -274,6 +275,7 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
   // share: each is formed once per run of equal normals, in a pass of its own.
   const int Rings = Bevel ? 3 : 1;
   vxm_CUtilVec3f* const RingNormals = new (MemPool) vxm_CUtilVec3f[Rings * N];
+  VXM_SYS_ASSERT(RingNormals != nullptr, kSrc);
   for (int i = 0; i < N; ++i) {
     vxm_CUtilVec3f* const r = RingNormals + Rings * i;
     if (i > 0 && SameBits(Nrm[i], Nrm[i - 1])) {
