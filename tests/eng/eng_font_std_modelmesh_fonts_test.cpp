@@ -107,8 +107,8 @@ struct Frame {
 TEST_F(ModelMeshFonts, PrintableGlyphsGiveClosedSurfacesOfTheExtrudedVolume)
 {
   const Frame frames[] = {
-      {V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -3)},                  // the usual frame, the front towards the viewer
-      {V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 3)},                   // extruded the other way: turned inside out
+      {V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -3)}, // the usual frame, the front towards the viewer
+      {V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 3)},  // extruded the other way: turned inside out
       {V3(0.02f, 0.003f, 0), V3(-0.004f, 0.025f, 0.001f), V3(0.01f, 0.02f, -0.5f)}, // skewed and scaled
   };
   const V3 pos(5.0f, -3.0f, 2.0f);

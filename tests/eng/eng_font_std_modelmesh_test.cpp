@@ -20,8 +20,7 @@ vxm_CUtilPtr<vxm_CEngGlyph> Square() { return vxm_TestGlyphOfLoops({{V2(0, 0), V
 // A 6 x 6 square with a 2 x 2 hole.
 vxm_CUtilPtr<vxm_CEngGlyph> Ring()
 {
-  return vxm_TestGlyphOfLoops(
-      {{V2(0, 0), V2(6, 0), V2(6, 6), V2(0, 6)}, {V2(2, 2), V2(2, 4), V2(4, 4), V2(4, 2)}});
+  return vxm_TestGlyphOfLoops({{V2(0, 0), V2(6, 0), V2(6, 6), V2(0, 6)}, {V2(2, 2), V2(2, 4), V2(4, 4), V2(4, 2)}});
 }
 
 void ExpectNear(const V3& A, const V3& B, float Tol = 1e-6f)
@@ -111,17 +110,17 @@ TEST_F(ModelMesh, WidthAndDepthChooseTheSubMeshes)
     float W, D;
     bool Back, Bevel;
   } const cases[] = {
-      {V3(0, 0, 0), 0, 0, false, false},        {V3(-0.0f, 0, 0), 0.1f, 0.2f, false, false},
+      {V3(0, 0, 0), 0, 0, false, false},         {V3(-0.0f, 0, 0), 0.1f, 0.2f, false, false},
       {V3(0, -0.0f, -0.0f), 0, 0, false, false}, {V3(0, 0, -1), 0, 0, true, false},
-      {V3(0, 0, -1), 0.1f, 0.2f, true, true},   {V3(0, 0, -1), 0.1f, 0.5f, true, true},
-      {V3(0, 0, -1), 0.1f, 0.7f, true, true},   {V3(0, 0, -1), 0.1f, 0, true, false},
-      {V3(0, 0, -1), 0.1f, -0.2f, true, false}, {V3(0, 0, -1), 0, 0.2f, true, false},
-      {V3(0, 0, -1), -0.1f, 0.2f, true, false}, {V3(0, 0, -1), 0.1f, nan, true, false},
-      {V3(0, 0, -1), nan, 0.2f, true, false},   {V3(nan, 0, 0), 0, 0, true, false},
+      {V3(0, 0, -1), 0.1f, 0.2f, true, true},    {V3(0, 0, -1), 0.1f, 0.5f, true, true},
+      {V3(0, 0, -1), 0.1f, 0.7f, true, true},    {V3(0, 0, -1), 0.1f, 0, true, false},
+      {V3(0, 0, -1), 0.1f, -0.2f, true, false},  {V3(0, 0, -1), 0, 0.2f, true, false},
+      {V3(0, 0, -1), -0.1f, 0.2f, true, false},  {V3(0, 0, -1), 0.1f, nan, true, false},
+      {V3(0, 0, -1), nan, 0.2f, true, false},    {V3(nan, 0, 0), 0, 0, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Extrude.x << "," << c.Extrude.y << "," << c.Extrude.z << " W " << c.W
-                                    << " D " << c.D);
+    SCOPED_TRACE(testing::Message() << c.Extrude.x << "," << c.Extrude.y << "," << c.Extrude.z << " W " << c.W << " D "
+                                    << c.D);
     vxm_TestMesh m;
     m.Add(&Pool, g, Pos, X, Y, c.Extrude, 1, 1, c.W, c.D);
     EXPECT_EQ(m.VertCnt(vxm_TestMesh::Front), n);
@@ -287,10 +286,10 @@ TEST_F(ModelMesh, DegenerateInputGivesFiniteMeshes)
 
   // A NaN normal (a curve reversing at a step) moves its vertex by nothing, with and without a bevel.
   const float nan = std::nanf("");
-  vxm_CUtilPtr<vxm_CEngGlyph> cusp = vxm_TestGlyphOf({V2(0, 0), V2(1, 0), V2(1, 1), V2(1, 1), V2(0, 0)},
-                                                     {V2(0, -1), V2(nan, nan), V2(nan, nan), V2(-0.7f, 0.7f),
-                                                      V2(-0.7f, 0.7f)},
-                                                     {0, 1, 1, 2, 3.4f}, {0, 1, 1, 2, 3, 4}, {0, 1, 3});
+  vxm_CUtilPtr<vxm_CEngGlyph> cusp =
+      vxm_TestGlyphOf({V2(0, 0), V2(1, 0), V2(1, 1), V2(1, 1), V2(0, 0)},
+                      {V2(0, -1), V2(nan, nan), V2(nan, nan), V2(-0.7f, 0.7f), V2(-0.7f, 0.7f)}, {0, 1, 1, 2, 3.4f},
+                      {0, 1, 1, 2, 3, 4}, {0, 1, 3});
   for (float w : {0.0f, 0.1f}) {
     vxm_TestMesh mc;
     mc.Add(&Pool, cusp, Pos, X, Y, V3(0, 0, -1), 1, 1, w, w);

@@ -232,8 +232,8 @@ TEST(ModelStr, FloatTokens)
     float Val;
     bool Reported;
   } const cases[] = {
-      {"", 0.0f, false},   {"1.5", 1.5f, false},  {"-2e-1", -0.2f, false}, {"+3", 3.0f, false},
-      {" 1", 0.0f, true},  {"1 ", 0.0f, true},    {"1e", 0.0f, true},      {"nan", 0.0f, true},
+      {"", 0.0f, false},    {"1.5", 1.5f, false}, {"-2e-1", -0.2f, false},  {"+3", 3.0f, false},
+      {" 1", 0.0f, true},   {"1 ", 0.0f, true},   {"1e", 0.0f, true},       {"nan", 0.0f, true},
       {"1e39", 0.0f, true}, {"0x10", 0.0f, true}, {"\xc3\xa9", 0.0f, true},
   };
   for (const Case& c : cases) {
@@ -265,10 +265,10 @@ TEST(ModelStr, SeparatorStepsMoveOnlyPastWhatTheyAccept)
     int End;
     bool Reported;
   } const cases[] = {
-      {"|x", 0, 0, true, 1, false},  {",x", 0, 0, true, 0, true},   {"", 0, 0, true, 0, true},
-      {",x", 0, 1, true, 1, false},  {"|x", 0, 1, true, 0, true},   {",x", 0, 2, true, 1, false},
-      {"|x", 0, 2, false, 1, false}, {"x", 0, 2, false, 0, true},   {"", 0, 2, false, 0, true},
-      {"|x", 0, 3, true, 1, false},  {"ab", 2, 3, false, 2, false}, {"a,", 1, 3, false, 1, true},
+      {"|x", 0, 0, true, 1, false},    {",x", 0, 0, true, 0, true},   {"", 0, 0, true, 0, true},
+      {",x", 0, 1, true, 1, false},    {"|x", 0, 1, true, 0, true},   {",x", 0, 2, true, 1, false},
+      {"|x", 0, 2, false, 1, false},   {"x", 0, 2, false, 0, true},   {"", 0, 2, false, 0, true},
+      {"|x", 0, 3, true, 1, false},    {"ab", 2, 3, false, 2, false}, {"a,", 1, 3, false, 1, true},
       {"a\xff", 1, 3, false, 1, true}, // a malformed byte is no end of the string
   };
   for (const Case& c : cases) {
@@ -278,10 +278,18 @@ TEST(ModelStr, SeparatorStepsMoveOnlyPastWhatTheyAccept)
     int idx = c.Start;
     bool result = true;
     switch (c.Step) {
-    case 0: vxm_EngFontStdModelExpectBar(rec, "", c.Desc, idx); break;
-    case 1: vxm_EngFontStdModelExpectComma(rec, "", c.Desc, idx); break;
-    case 2: result = vxm_EngFontStdModelCommaOrBar(rec, "", c.Desc, idx); break;
-    default: result = vxm_EngFontStdModelBarOrEnd(rec, "", c.Desc, idx); break;
+    case 0:
+      vxm_EngFontStdModelExpectBar(rec, "", c.Desc, idx);
+      break;
+    case 1:
+      vxm_EngFontStdModelExpectComma(rec, "", c.Desc, idx);
+      break;
+    case 2:
+      result = vxm_EngFontStdModelCommaOrBar(rec, "", c.Desc, idx);
+      break;
+    default:
+      result = vxm_EngFontStdModelBarOrEnd(rec, "", c.Desc, idx);
+      break;
     }
     EXPECT_EQ(result, c.Result);
     EXPECT_EQ(idx, c.End);
@@ -296,9 +304,14 @@ TEST(ModelStr, TokensKeepCodePointsAndStopAtSeparators)
     bool ToBar;
     const char* Token;
   } const cases[] = {
-      {"a b,c", false, "a b"},           {"a,b|c", true, "a,b"},       {"|a", false, ""},
-      {"\xc3\xa9t\xc3\xa9|", false, "\xc3\xa9t\xc3\xa9"}, {"\xf0\x9f\x98\x80,", false, "\xf0\x9f\x98\x80"},
-      {"ab\xffz", false, "ab"},          {"ab\xc3", true, "ab"},       {"ab\xed\xa0\x80", false, "ab"},
+      {"a b,c", false, "a b"},
+      {"a,b|c", true, "a,b"},
+      {"|a", false, ""},
+      {"\xc3\xa9t\xc3\xa9|", false, "\xc3\xa9t\xc3\xa9"},
+      {"\xf0\x9f\x98\x80,", false, "\xf0\x9f\x98\x80"},
+      {"ab\xffz", false, "ab"},
+      {"ab\xc3", true, "ab"},
+      {"ab\xed\xa0\x80", false, "ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Desc);
@@ -327,16 +340,16 @@ TEST(ModelStr, WithoutAHandlerTheFirstFaultThrows)
   };
   auto check = [](vxm_CEngFont*) {};
   try {
-    vxm_EngFontStdModelParseDesc(nullptr, "ctx", ("u|a,b,c,d|" + kElem + "x").c_str(), usage, layers,
-                                 elems, fetch, check);
+    vxm_EngFontStdModelParseDesc(nullptr, "ctx", ("u|a,b,c,d|" + kElem + "x").c_str(), usage, layers, elems, fetch,
+                                 check);
     ADD_FAILURE() << "no throw";
   } catch (const vxm_CUtilMsg& m) {
     EXPECT_STREQ(m.Key.GetChars(), "eng/model/special/eng_model_special_rect.expect_comma");
   }
   EXPECT_EQ(fetches, 0);
   EXPECT_EQ(elems.GetCnt(), 0);
-  EXPECT_NO_THROW(vxm_EngFontStdModelParseDesc(nullptr, "ctx", ("u|a,b,c,d,e|" + kElem + "x").c_str(),
-                                               usage, layers, elems, fetch, check));
+  EXPECT_NO_THROW(vxm_EngFontStdModelParseDesc(nullptr, "ctx", ("u|a,b,c,d,e|" + kElem + "x").c_str(), usage, layers,
+                                               elems, fetch, check));
   EXPECT_EQ(elems.GetCnt(), 1);
 }
 
@@ -380,9 +393,15 @@ TEST(ModelStr, UsageSets)
     const char* Str;
     std::vector<const char*> Names;
   } const cases[] = {
-      {"main,shadow", {"main", "shadow"}}, {"main,main", {"main"}},  {"", {}},
-      {"a,", {"a"}},                       {",a", {"", "a"}},        {"a,,b", {"a", "", "b"}},
-      {" a , b", {" a ", " b"}},           {",", {""}},              {",,,", {""}},
+      {"main,shadow", {"main", "shadow"}},
+      {"main,main", {"main"}},
+      {"", {}},
+      {"a,", {"a"}},
+      {",a", {"", "a"}},
+      {"a,,b", {"a", "", "b"}},
+      {" a , b", {" a ", " b"}},
+      {",", {""}},
+      {",,,", {""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Str);
@@ -405,12 +424,12 @@ TEST(ModelStr, AlignmentLetters)
     bool Ok;
     float X, Y;
   } const cases[] = {
-      {"", true, 0, 0},      {"l", true, 0, 0},      {"c", true, 0.5f, 0},   {"r", true, 1, 0},
-      {"b", true, 0, 0},     {"m", true, 0, 0.5f},   {"t", true, 0, 1},      {"cm", true, 0.5f, 0.5f},
-      {"mc", true, 0.5f, 0.5f}, {"ll", true, 0, 0},  {"lb", true, 0, 0},     {"rt", true, 1, 1},
-      {"rrttr", true, 1, 1}, {"lr", false, 0, 0},    {"cl", false, 0, 0},    {"rc", false, 0, 0},
-      {"tm", false, 0, 0},   {"bt", false, 0, 0},    {"mb", false, 0, 0},    {"rtb", false, 1, 0},
-      {"cmb", false, 0.5f, 0}, {"x", false, 0, 0},   {"C", false, 0, 0},     {"r x", false, 0, 0},
+      {"", true, 0, 0},           {"l", true, 0, 0},    {"c", true, 0.5f, 0}, {"r", true, 1, 0},
+      {"b", true, 0, 0},          {"m", true, 0, 0.5f}, {"t", true, 0, 1},    {"cm", true, 0.5f, 0.5f},
+      {"mc", true, 0.5f, 0.5f},   {"ll", true, 0, 0},   {"lb", true, 0, 0},   {"rt", true, 1, 1},
+      {"rrttr", true, 1, 1},      {"lr", false, 0, 0},  {"cl", false, 0, 0},  {"rc", false, 0, 0},
+      {"tm", false, 0, 0},        {"bt", false, 0, 0},  {"mb", false, 0, 0},  {"rtb", false, 1, 0},
+      {"cmb", false, 0.5f, 0},    {"x", false, 0, 0},   {"C", false, 0, 0},   {"r x", false, 0, 0},
       {"c\xc3\xa9", false, 0, 0}, {"rlt", false, 0, 0},
   };
   for (const Case& c : cases) {

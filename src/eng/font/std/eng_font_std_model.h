@@ -54,29 +54,22 @@ public:
   // glyph whose geometry cannot be meshed (a point or arc-length coordinate that is not finite, an index
   // beyond its vertices), adds nothing. A normal that cannot be formed (a degenerate frame, a glyph normal
   // that is not finite) is (0, 0, 0).
-  static void AddGlyphMesh(vxm_CUtilMemPool* MemPool, vxm_CEngGlyph* Glyph, const vxm_CUtilVec3f& Pos,
-                           const vxm_CUtilVec3f& Forw, const vxm_CUtilVec3f& Up, const vxm_CUtilVec3f& Extrude,
-                           float TexScale, float SideTexScale, float BevelWidth, float BevelDepth,
-                           vxm_CUtilMemPoolArray<unsigned int>& FrontIdxArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontPointArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontNormalArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontTexCoordArray,
-                           vxm_CUtilMemPoolArray<unsigned int>& BackIdxArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackPointArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackNormalArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackTexCoordArray,
-                           vxm_CUtilMemPoolArray<unsigned int>& SideIdxArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SidePointArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SideNormalArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& SideTexCoordArray,
-                           vxm_CUtilMemPoolArray<unsigned int>& FrontBevIdxArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevPointArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevNormalArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontBevTexCoordArray,
-                           vxm_CUtilMemPoolArray<unsigned int>& BackBevIdxArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevPointArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevNormalArray,
-                           vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray);
+  static void AddGlyphMesh(
+      vxm_CUtilMemPool* MemPool, vxm_CEngGlyph* Glyph, const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw,
+      const vxm_CUtilVec3f& Up, const vxm_CUtilVec3f& Extrude, float TexScale, float SideTexScale, float BevelWidth,
+      float BevelDepth, vxm_CUtilMemPoolArray<unsigned int>& FrontIdxArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontPointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontNormalArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& BackIdxArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackPointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackNormalArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& SideIdxArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SidePointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& SideNormalArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& SideTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& FrontBevIdxArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevPointArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevNormalArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontBevTexCoordArray,
+      vxm_CUtilMemPoolArray<unsigned int>& BackBevIdxArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevPointArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevNormalArray,
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray);
 
   // Front face vertex: FrontPoint = Pos + Forw * g.x + Up * g.y with the inset point g = p - GlyphBloat * W;
   // FrontTexCoord = CalcFrontTexCoord(g).

@@ -135,10 +135,7 @@ void vxm_CEngFontStdModel::CalcSideBackVertex(const vxm_CUtilVec3f& Pos, const v
   BackBevTexCoord = CalcBackTexCoord(GlyphPoint, TexScale);
 }
 
-vxm_CUtilVec2f vxm_CEngFontStdModel::CalcFrontTexCoord(const vxm_CUtilVec2f& Q, float TexScale)
-{
-  return Q * TexScale;
-}
+vxm_CUtilVec2f vxm_CEngFontStdModel::CalcFrontTexCoord(const vxm_CUtilVec2f& Q, float TexScale) { return Q * TexScale; }
 
 vxm_CUtilVec2f vxm_CEngFontStdModel::CalcBackTexCoord(const vxm_CUtilVec2f& Q, float TexScale)
 {
@@ -320,8 +317,8 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
     const vxm_CUtilVec3f& FrontBevNormal = RingNormals[Rings * i + 1];
     AddVert(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, FacePoints[i], FrontBevNormal,
             FaceTexCoords[i]);
-    AddVert(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, WallPoints[2 * i],
-            FrontBevNormal, CalcFrontTexCoord(P[i], TexScale));
+    AddVert(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, WallPoints[2 * i], FrontBevNormal,
+            CalcFrontTexCoord(P[i], TexScale));
   }
   AddRingIndices(MemPool, FrontBevIdxArray, Base, EdgeCnt, OutlineIdxArray, 0);
 
@@ -336,8 +333,8 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
     const vxm_CUtilVec3f& BackBevNormal = RingNormals[Rings * i + 2];
     AddVert(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, FacePoints[i], BackBevNormal,
             FaceTexCoords[i]);
-    AddVert(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, WallPoints[2 * i + 1],
-            BackBevNormal, CalcBackTexCoord(P[i], TexScale));
+    AddVert(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, WallPoints[2 * i + 1], BackBevNormal,
+            CalcBackTexCoord(P[i], TexScale));
   }
   AddRingIndices(MemPool, BackBevIdxArray, Base, EdgeCnt, OutlineIdxArray, 1);
 }

@@ -23,18 +23,18 @@ vxm_CUtilStr vxm_EngFontStdModelParseTokenToBar(vxm_CUtilMsgHandler* MsgHandler,
                                                 const vxm_CUtilStr& Desc, int& Idx);
 // A plain token read as a float: 0 for an empty token; a token that vxm_CUtilStrUtil::ParseFloat rejects is
 // reported (syntax_float, info 2 the token) and gives what the parser left, 0.
-float vxm_EngFontStdModelParseFloat(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                    const vxm_CUtilStr& Desc, int& Idx);
+float vxm_EngFontStdModelParseFloat(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                    int& Idx);
 // Consumes a '|'; anything else, the end included, is reported (expect_bar, info 2 the rest of Desc).
 void vxm_EngFontStdModelExpectBar(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
                                   int& Idx);
 // Consumes a ','; anything else, the end included, is reported (expect_comma, info 2 the rest of Desc).
-void vxm_EngFontStdModelExpectComma(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                    const vxm_CUtilStr& Desc, int& Idx);
+void vxm_EngFontStdModelExpectComma(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                    int& Idx);
 // After a layer: ',' is consumed and gives true (another layer), '|' is consumed and gives false (the list
 // ends); anything else, the end included, is reported (expect_comma_or_bar) and gives false.
-bool vxm_EngFontStdModelCommaOrBar(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                   const vxm_CUtilStr& Desc, int& Idx);
+bool vxm_EngFontStdModelCommaOrBar(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                   int& Idx);
 // After an element: '|' is consumed and gives true (another element); the end of Desc gives false silently;
 // anything else is reported (expect_bar_or_end, info 2 the rest of Desc) and gives false. A zero byte or a
 // malformed sequence before the end counts as anything else, so that the rest it cuts off is reported.
@@ -53,8 +53,8 @@ void vxm_EngFontStdModelParseUsageSet(vxm_CUtilMsgHandler* MsgHandler, const vxm
 bool vxm_EngFontStdModelParseAlign(const vxm_CUtilStr& AlignStr, float& AlignDeltaX, float& AlignDeltaY);
 
 // Report of an alignment that vxm_EngFontStdModelParseAlign rejected (align_syntax, info 2 AlignStr).
-void vxm_EngFontStdModelReportAlign(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                    const vxm_CUtilStr& Desc, const vxm_CUtilStr& AlignStr);
+void vxm_EngFontStdModelReportAlign(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                    const vxm_CUtilStr& AlignStr);
 
 // One element after its font identifier: the vectors, floats, alignment token and text, read with their
 // separators (steps 1 to 7 of an element except the font identifier). Returns what
@@ -81,9 +81,8 @@ void vxm_EngFontStdModelParseHead(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
 // to the caller (vxm_EngFontStdModelParseUsageSet on UsageSetStr). Every repetition consumes a separator, so
 // the parse ends after at most one element per '|' of Desc.
 template <class FetchF, class CheckF>
-void vxm_EngFontStdModelParseDesc(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                  const vxm_CUtilStr& Desc, vxm_CUtilStr& UsageSetStr,
-                                  vxm_CUtilArray<vxm_CEngFontStdModelLayer>& LayerArray,
+void vxm_EngFontStdModelParseDesc(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                  vxm_CUtilStr& UsageSetStr, vxm_CUtilArray<vxm_CEngFontStdModelLayer>& LayerArray,
                                   vxm_CUtilArray<vxm_CEngFontStdModelElem>& ElemArray, FetchF&& FetchFont,
                                   CheckF&& CheckFont)
 {
