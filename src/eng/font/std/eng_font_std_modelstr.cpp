@@ -147,35 +147,7 @@ void vxm_EngFontStdModelParseUsageSet(vxm_CUtilMsgHandler*, const vxm_CUtilStr&,
 
 bool vxm_EngFontStdModelParseAlign(const vxm_CUtilStr& AlignStr, float& AlignDeltaX, float& AlignDeltaY)
 {
-  AlignDeltaX = 0.0f;
-  AlignDeltaY = 0.0f;
-  bool l = false, c = false, r = false, b = false, m = false, t = false;
-  for (int i = 0; i < AlignStr.GetLen(); ++i) {
-    switch (AlignStr[i]) {
-    case 'l':
-      l = true;
-      break;
-    case 'c':
-      c = true;
-      break;
-    case 'r':
-      r = true;
-      break;
-    case 'b':
-      b = true;
-      break;
-    case 'm':
-      m = true;
-      break;
-    case 't':
-      t = true;
-      break;
-    default:
-      return false;
-    }
-  }
-  // The horizontal axis is settled first: a vertical conflict returns false with AlignDeltaX already set.
-  return vxm_EngFontStdAlignAxisFactor(r, c, l, AlignDeltaX) && vxm_EngFontStdAlignAxisFactor(t, m, b, AlignDeltaY);
+  return vxm_EngFontStdAlignOfLetters(AlignStr, AlignDeltaX, AlignDeltaY);
 }
 
 void vxm_EngFontStdModelReportAlign(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
