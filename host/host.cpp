@@ -2,13 +2,15 @@
 // says of itself, creates the root supplier and asks it for the suppliers named on the command line;
 // given a raster font identifier it also sets up a raster font supplier and lists the font's metrics
 // and the glyphs of a text, or draws the text into a font texture and writes the texture that a
-// graphics manager receives as a PNG file.
+// graphics manager receives as a PNG file; given a vector font identifier it writes the text's
+// outlines and triangles as an SVG file.
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "host/host_svg.h"
 #include "util/base/util_ptr.h"
 #include "vexmora_comp/comp_env.h"
 #include "vexmora_comp/comp_modulelib.h"
@@ -30,6 +32,7 @@ void PrintHelp()
   std::printf(
       "usage: host [--module FILE] [--info TEXT] [--res DIR] [--windir DIR]\n"
       "            [--rast FONT_ID [--text TEXT]] [SUPPLIER...]\n"
+      "       host [...] --vec FONT_ID [--text TEXT] [--svg FILE]\n"
       "       host [...] --draw FONT_ID [--tex TEX_STR] [--pos X,Y] [--align LETTERS] [--colour R,G,B,A]\n"
       "            [--text TEXT] [--png FILE]\n"
       "\n"
@@ -42,6 +45,12 @@ void PrintHelp()
       "                  b bold, m monochrome), e.g. \"DejaVuSans.ttf#32,\"; a resource beginning with '@' is a\n"
       "                  file of the fonts folder (the Windows directory's FONTS). Lists the font's metrics\n"
       "                  and, for each character of the text, its start, advance and inked size in pixels.\n"
+      "  --vec FONT_ID   a vector font identifier 'resource#size,options,subdivisions' (size 0: unscaled,\n"
+      "                  font units / 64; options v, s, b; curve steps per radian, default 5), e.g.\n"
+      "                  \"DejaVuSans.ttf#48,,5\". Lists the font's metrics and each glyph's points, edges and\n"
+      "                  triangles, and writes the text's outlines, normals (red ticks) and interior\n"
+      "                  triangles as an SVG file.\n"
+      "  --svg FILE      where --vec writes the SVG (default host-vec.svg).\n"
       "  --draw FONT_ID  draws the text with that raster font into a font texture (from the supplier\n"
       "                  texsuppl) cleared to opaque white, gets the texture of one graphics manager and\n"
       "                  writes it as an RGBA PNG file.\n"
@@ -51,7 +60,7 @@ void PrintHelp()
       "                  the ascender) up and down (default cm).\n"
       "  --colour R,G,B,A the text colour, each 0 to 1 (default 0,0,0,1).\n"
       "  --png FILE      where --draw writes the PNG (default host-text.png).\n"
-      "  --text TEXT     the UTF-8 text for --rast and --draw (default \"Hello\").\n"
+      "  --text TEXT     the UTF-8 text for --rast, --vec and --draw (default \"Hello\").\n"
       "  --res DIR       the resource folder (default /usr/share/fonts/truetype/dejavu).\n"
       "  --windir DIR    the Windows directory (sets VXM_WINDOWS_DIR; the fonts folder is DIR/FONTS).\n"
       "\n"
@@ -110,35 +119,58 @@ vxm_CUtilPtr<vxm_CCompObj> SetUpSuppl(vxm_CUtilMsgHandler* Handler, const char* 
   return supplObj;
 }
 
-// The raster font of FontId from the module's raster font supplier, or null after a line saying so;
-// FontObj holds it.
-vxm_CEngFont* MakeRasterFont(vxm_CUtilMsgHandler* Handler, const char* Info, vxm_CCompSuppl* Root,
-                             vxm_CCompRegistry* Registry, const char* FontId, vxm_CUtilPtr<vxm_CCompObj>& FontObj)
+// The font of FontId from the module's raster (or, with Vector, vector) font supplier, or null after a line
+// saying so; FontObj holds it.
+vxm_CEngFont* MakeFont(vxm_CUtilMsgHandler* Handler, const char* Info, vxm_CCompSuppl* Root, vxm_CCompRegistry* Registry,
+                       const char* FontId, vxm_CUtilPtr<vxm_CCompObj>& FontObj, bool Vector = false)
 {
   vxm_CCompSuppl* suppl = nullptr;
-  vxm_CUtilPtr<vxm_CCompObj> supplObj = SetUpSuppl(Handler, Info, Root, Registry, "rastfontsuppl", suppl);
+  vxm_CUtilPtr<vxm_CCompObj> supplObj =
+      SetUpSuppl(Handler, Info, Root, Registry, Vector ? "vecfontsuppl" : "rastfontsuppl", suppl);
   if (!suppl)
     return nullptr;
   FontObj = vxm_CompSupplObj(Handler, Info, suppl, FontId, kVersion);
   vxm_CEngFont* font = FontObj ? static_cast<vxm_CEngFont*>(FontObj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont)) : nullptr;
   if (!font)
-    std::printf("raster font %s: none\n", FontId);
+    std::printf("%s font %s: none\n", Vector ? "vector" : "raster", FontId);
   return font;
+}
+
+// Prints a font's metrics and the advance of Text.
+void PrintMetrics(vxm_CEngFont* Font, const char* Kind, const char* FontId, const char* Type, const char* Text)
+{
+  const vxm_CUtilVec2f line = Font->GetLineAdvance();
+  std::printf("%s font %s: %s\n", Kind, FontId, Type);
+  std::printf("  height %g  ascender %g  descender %g  line advance (%g, %g)\n", Font->GetHeight(), Font->GetAscender(),
+              Font->GetDescender(), line.x, line.y);
+  const vxm_CUtilVec2f adv = Font->CalcTextAdvance(Text);
+  std::printf("  text \"%s\": advance (%g, %g)\n", Text, adv.x, adv.y);
+}
+
+int WriteVectorFontSvg(vxm_CUtilMsgHandler* Handler, const char* Info, vxm_CCompSuppl* Root,
+                       vxm_CCompRegistry* Registry, vxm_CUtilMemPool* Pool, const char* FontId, const char* Text,
+                       const char* Svg)
+{
+  vxm_CUtilPtr<vxm_CCompObj> fontObj;
+  vxm_CEngFont* font = MakeFont(Handler, Info, Root, Registry, FontId, fontObj, true);
+  if (!font)
+    return 1;
+  PrintMetrics(font, "vector", FontId, fontObj->RttiTypeName(), Text);
+  if (!vxm_HostWriteTextSvg(font, Pool, Text, Svg))
+    return 1;
+  char full[PATH_MAX];
+  std::printf("wrote SVG: %s\n", realpath(Svg, full) ? full : Svg);
+  return 0;
 }
 
 int ListRasterFont(vxm_CUtilMsgHandler* Handler, const char* Info, vxm_CCompSuppl* Root, vxm_CCompRegistry* Registry,
                    const char* FontId, const char* Text)
 {
   vxm_CUtilPtr<vxm_CCompObj> fontObj;
-  vxm_CEngFont* font = MakeRasterFont(Handler, Info, Root, Registry, FontId, fontObj);
+  vxm_CEngFont* font = MakeFont(Handler, Info, Root, Registry, FontId, fontObj);
   if (!font)
     return 1;
-  vxm_CUtilVec2f line = font->GetLineAdvance();
-  std::printf("raster font %s: %s\n", FontId, fontObj->RttiTypeName());
-  std::printf("  height %g  ascender %g  descender %g  line advance (%g, %g)\n", font->GetHeight(), font->GetAscender(),
-              font->GetDescender(), line.x, line.y);
-  vxm_CUtilVec2f adv = font->CalcTextAdvance(Text);
-  std::printf("  text \"%s\": advance (%g, %g)\n", Text, adv.x, adv.y);
+  PrintMetrics(font, "raster", FontId, fontObj->RttiTypeName(), Text);
   for (const char* p = Text; *p;) {
     const char* at = p;
     int code = vxm_CUtilUnicodeStr::Parse(p);
@@ -185,7 +217,7 @@ int DrawTextToPng(vxm_CUtilMsgHandler* Handler, const char* Info, vxm_CCompSuppl
                   const DrawArgs& Args, const char* Text)
 {
   vxm_CUtilPtr<vxm_CCompObj> fontObj;
-  vxm_CEngFont* font = MakeRasterFont(Handler, Info, Root, Registry, Args.FontId, fontObj);
+  vxm_CEngFont* font = MakeFont(Handler, Info, Root, Registry, Args.FontId, fontObj);
   if (!font)
     return 1;
   vxm_CCompSuppl* texSuppl = nullptr;
@@ -224,6 +256,8 @@ int main(int argc, char** argv)
   const char* info = "host";
   const char* resDir = "/usr/share/fonts/truetype/dejavu";
   const char* rast = nullptr;
+  const char* vec = nullptr;
+  const char* svg = "host-vec.svg";
   const char* text = "Hello";
   DrawArgs draw;
   std::vector<const char*> suppls;
@@ -243,6 +277,10 @@ int main(int argc, char** argv)
       setenv("VXM_WINDOWS_DIR", argv[++i], 1);
     } else if (!std::strcmp(a, "--rast") && hasValue) {
       rast = argv[++i];
+    } else if (!std::strcmp(a, "--vec") && hasValue) {
+      vec = argv[++i];
+    } else if (!std::strcmp(a, "--svg") && hasValue) {
+      svg = argv[++i];
     } else if (!std::strcmp(a, "--text") && hasValue) {
       text = argv[++i];
     } else if (!std::strcmp(a, "--draw") && hasValue) {
@@ -296,6 +334,8 @@ int main(int argc, char** argv)
     registry->SetFallback(root);
     if (rast)
       status = ListRasterFont(handler, info, root, registry, rast, text);
+    if (vec && status == 0)
+      status = WriteVectorFontSvg(handler, info, root, registry, pool, vec, text, svg);
     if (draw.FontId && status == 0)
       status = DrawTextToPng(handler, info, root, registry, draw, text);
     registry->Clear();

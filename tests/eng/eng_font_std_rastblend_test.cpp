@@ -1,4 +1,4 @@
-// The coverage blend: its worked values, its bounds, and clipping at every edge.
+// The coverage blend: values worked out by hand, its bounds, and clipping at every edge.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -8,80 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "support/font_manifest.h"
 #include "support/rast_fixture.h"
 #include "vexmora_util/util_strutil.h"
 
-namespace {
-struct FontEntry {
-  std::string Format, Path, Char, Note;
-};
-
-// The test fonts of tests/fonts/manifest.txt with their paths resolved.
-std::vector<FontEntry> Manifest()
-{
-  std::vector<FontEntry> out;
-  std::ifstream in(std::string(VXM_REPO_DIR) + "/tests/fonts/manifest.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream l(line);
-    FontEntry e;
-    if (!std::getline(l, e.Format, '\t') || !std::getline(l, e.Path, '\t') || !std::getline(l, e.Char, '\t'))
-      continue;
-    std::getline(l, e.Note);
-    if (e.Path.rfind("gen/", 0) == 0)
-      e.Path = std::string(VXM_TEST_FONTS_DIR) + e.Path.substr(3);
-    else if (e.Path[0] != '/')
-      e.Path = std::string(VXM_REPO_DIR) + "/" + e.Path;
-    out.push_back(e);
-  }
-  return out;
-}
-
-// The code point of a manifest character: the UTF-8 character itself, "U+XXXX", or "cid:N" (a CID font
-// has no character map, so every code point reaches glyph 0: only "cid:0" can be asked for).
-int CodeOf(const std::string& C)
-{
-  if (C.rfind("U+", 0) == 0)
-    return static_cast<int>(std::stoul(C.substr(2), nullptr, 16));
-  if (C.rfind("cid:", 0) == 0)
-    return std::stoi(C.substr(4)) == 0 ? 'A' : -1;
-  int idx = 0;
-  return vxm_CUtilUnicodeStr::Parse(vxm_CUtilStr(C.c_str()), idx);
-}
-
-// The pixel size to ask for: 24 for scalable faces, the first strike of a bitmap-only face.
-int PixelSizeOf(const std::string& Bytes)
-{
-  FT_Library lib;
-  FT_Face face;
-  if (FT_Init_FreeType(&lib))
-    return 0;
-  int size = 0;
-  if (!FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(Bytes.data()), static_cast<FT_Long>(Bytes.size()), 0,
-                          &face)) {
-    size = FT_IS_SCALABLE(face) || face->num_fixed_sizes == 0 ? 24
-                                                               : static_cast<int>((face->available_sizes[0].y_ppem + 32) >> 6);
-    FT_Done_Face(face);
-  }
-  FT_Done_FreeType(lib);
-  return size;
-}
-} // namespace
 
 TEST_F(RastFixture, EveryFormatRendersThroughTheSupplier)
 {
   vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> s = MakeSuppl();
-  std::vector<FontEntry> fonts = Manifest();
+  std::vector<vxm_TestFontEntry> fonts = vxm_TestFontManifest();
   ASSERT_GE(fonts.size(), 20u) << "tests/fonts/manifest.txt";
   int rendered = 0;
-  for (const FontEntry& e : fonts) {
+  for (const vxm_TestFontEntry& e : fonts) {
     SCOPED_TRACE(e.Format + " " + e.Path + " " + e.Char);
-    const int code = CodeOf(e.Char);
+    const int code = vxm_TestFontCodeOf(e.Char);
     if (code <= 0)
       continue; // a CID font reached only through a CID other than 0
     std::string bytes = ReadFile(e.Path);
     ASSERT_FALSE(bytes.empty());
-    const int size = PixelSizeOf(bytes);
+    const int size = vxm_TestFontPixelSizeOf(bytes);
     ASSERT_GT(size, 0);
     std::string name = "font_" + std::to_string(rendered) + "." + e.Format;
     WriteRes(name.c_str(), bytes);
@@ -121,7 +66,7 @@ TEST_F(RastFixture, CorruptedFontFilesNeverCrash)
   for (const char* src : sources) {
     const std::string good = ReadFile(std::string(VXM_TEST_FONTS_DIR) + "/" + src);
     ASSERT_FALSE(good.empty()) << src;
-    const int size = PixelSizeOf(good);
+    const int size = vxm_TestFontPixelSizeOf(good);
     for (int v = 0; v < 100; ++v) {
       std::string bad = good;
       if (v < 40) {

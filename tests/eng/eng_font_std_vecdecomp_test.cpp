@@ -166,8 +166,8 @@ TEST_F(VecDecomp, StepsAreTheTurningTimesTheSubdivisionsRoundedHalfUpAndAtLeastO
       {"quarter at infinity: capped", 1, 0, 1, 1, std::numeric_limits<float>::infinity(),
        vxm_EngFontStdVecMaxStepsPerCurve},
       {"no turning at infinity: NaN, one step", 1, 1, 2, 2, std::numeric_limits<float>::infinity(), 1},
-      {"quarter at 700: 989.9 gives 990, under the cap", 1, 0, 1, 1, 700.0f, 990},
-      {"quarter at 800: 1131 capped", 1, 0, 1, 1, 800.0f, vxm_EngFontStdVecMaxStepsPerCurve},
+      {"quarter at 180: 254.6 gives 255, under the cap", 1, 0, 1, 1, 180.0f, 255},
+      {"quarter at 200: 282.8 capped", 1, 0, 1, 1, 200.0f, vxm_EngFontStdVecMaxStepsPerCurve},
       {"quarter at 100", 1, 0, 1, 1, 100.0f, 141},
   };
   for (const Case& k : cases) {

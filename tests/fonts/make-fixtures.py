@@ -45,8 +45,24 @@ zeroedge.ttf
          giving a zero-length edge at (100,500), advance 700, lsb 100:
          (100,0) (100,500) (100,500) (600,500) (600,0)
 
+crossing.ttf
+  'A' -> "bowtie", one contour that crosses itself at (350,250), so that
+         one lobe runs clockwise and the other counter-clockwise; no
+         triangulation of its interior exists. Advance 700, lsb 100:
+         (100,0) (100,500) (600,0) (600,500)
+  U+0141 'Ł' -> "bowtie.alt", the same contour under a code above 255.
+
 empty.ttf
   ' ' -> "space", no contours and no points, advance 300, lsb 0.
+
+square.otf, hole.otf
+  CFF (PostScript) twins of square.ttf and of the 'A' of hole.ttf: the
+  same shapes with outer contours counter-clockwise and holes clockwise,
+  the PostScript rule; each contour starts at the same point as its
+  TrueType twin and visits the others in reverse order:
+         square outer (100,0) (600,0) (600,500) (100,500)
+         frame  outer (100,0) (600,0) (600,500) (100,500)
+                hole  (200,100) (200,400) (500,400) (500,100)
 
 The head created/modified dates are fixed (2020-01-01 00:00:00 UTC) and
 nothing else depends on the clock, so re-runs write identical bytes.
@@ -56,6 +72,7 @@ import os
 import sys
 
 from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.t2CharStringPen import T2CharStringPen
 from fontTools.misc.timeTools import timestampFromString
 from fontTools.ttLib.tables import ttProgram
 from fontTools.ttLib.tables._g_l_y_f import Glyph, GlyphCoordinates
@@ -115,10 +132,61 @@ FIXTURES = {
     "zeroedge.ttf": [
         ("A", "dup", 700, [[(100, 0), (100, 500), (100, 500), (600, 500), (600, 0)]]),
     ],
+    "crossing.ttf": [
+        ("A", "bowtie", 700, [[(100, 0), (100, 500), (600, 0), (600, 500)]]),
+        ("\u0141", "bowtie.alt", 700, [[(100, 0), (100, 500), (600, 0), (600, 500)]]),
+    ],
     "empty.ttf": [
         (" ", "space", 300, []),
     ],
 }
+
+
+# CFF twins: straight contours only, in PostScript orientation.
+CFF_FIXTURES = {
+    "square.otf": [
+        ("A", "square", 700, [rect_ccw(100, 0, 600, 500)]),
+    ],
+    "hole.otf": [
+        ("A", "frame", 700, [rect_ccw(100, 0, 600, 500), rect_cw(200, 100, 500, 400)]),
+    ],
+}
+
+
+def build_cff(path, glyphs):
+    family = "Fixture " + os.path.splitext(os.path.basename(path))[0]
+    order = [".notdef"] + [name for _, name, _, _ in glyphs]
+    advances = {".notdef": 512}
+    charstrings = {".notdef": T2CharStringPen(512, None).getCharString()}
+    cmap = {}
+    lsbs = {".notdef": 0}
+    for char, name, advance, contours in glyphs:
+        pen = T2CharStringPen(advance, None)
+        for contour in contours:
+            pen.moveTo(contour[0][:2])
+            for p in contour[1:]:
+                pen.lineTo(p[:2])
+            pen.closePath()
+        charstrings[name] = pen.getCharString()
+        advances[name] = advance
+        lsbs[name] = min(p[0] for c in contours for p in c)
+        cmap[ord(char)] = name
+    fb = FontBuilder(UPEM, isTTF=False)
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap(cmap)
+    fb.setupCFF(family.replace(" ", ""), {"FullName": family}, charstrings, {})
+    fb.setupHorizontalMetrics({n: (advances[n], lsbs[n]) for n in order})
+    fb.setupHorizontalHeader(ascent=ASCENT, descent=DESCENT)
+    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
+    fb.setupOS2(
+        sTypoAscender=ASCENT, sTypoDescender=DESCENT, sTypoLineGap=0,
+        usWinAscent=ASCENT, usWinDescent=-DESCENT,
+        achVendID="NONE",
+    )
+    fb.setupPost()
+    fb.setupHead(unitsPerEm=UPEM, created=FIXED_TIME, modified=FIXED_TIME)
+    fb.font.recalcTimestamp = False
+    fb.save(path)
 
 
 def build(path, glyphs):
@@ -164,6 +232,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, glyphs in FIXTURES.items():
         build(os.path.join(out, name), glyphs)
+    for name, glyphs in CFF_FIXTURES.items():
+        build_cff(os.path.join(out, name), glyphs)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "util/base/util_allocator.h"
 #include "util/base/util_msgreport.h"
@@ -22,16 +23,16 @@ vxm_CEngFontStdFtFace::~vxm_CEngFontStdFtFace()
 
 bool vxm_EngFontStdIsFontsFolderName(const vxm_CUtilStr& File)
 {
-  const int len = File.GetLen();
-  if (len > 0 && (File[0] == '/' || File[0] == '\\'))
+  const std::string_view name(File.GetChars(), static_cast<std::size_t>(File.GetLen()));
+  if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
     return false;
-  if (len > 1 && File[1] == ':' && ((File[0] >= 'A' && File[0] <= 'Z') || (File[0] >= 'a' && File[0] <= 'z')))
+  if (name.size() > 1 && name[1] == ':' && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
     return false;
   // Components between separators of either kind; ".." would climb out of the folder.
-  int start = 0;
-  for (int i = 0; i <= len; ++i) {
-    if (i == len || File[i] == '/' || File[i] == '\\') {
-      if (i - start == 2 && File[start] == '.' && File[start + 1] == '.')
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == '/' || name[i] == '\\') {
+      if (name.substr(start, i - start) == "..")
         return false;
       start = i + 1;
     }

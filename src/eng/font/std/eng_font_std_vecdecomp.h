@@ -8,10 +8,11 @@
 #include "util/base/util_vec.h"
 #include "util/mempool/util_mempool_array.h"
 
-// Most steps a curve is cut into, whatever the subdivision count: a curve turns by at most 4 on the
-// measure of the flattening (two half turns), so only counts beyond 256 per radian reach it, far past any
-// visible gain.
-constexpr int vxm_EngFontStdVecMaxStepsPerCurve = 1024;
+// Most steps a curve is cut into, whatever the subdivision count (an identifier is outside input): a
+// curve turns by at most 4 on the measure of the flattening (two half turns), so only counts beyond 64
+// per radian reach it, where a step turns by less than a degree. It keeps a glyph to some thousands of
+// vertices, which the triangulator handles in milliseconds.
+constexpr int vxm_EngFontStdVecMaxStepsPerCurve = 256;
 
 // V / 64: the 26.6 value V converted to float and divided by 64. Takes FreeType's FT_Pos, a 64-bit long
 // on this target (32 bits on the engine's Win32, where an int served), so that no value is cut down.
