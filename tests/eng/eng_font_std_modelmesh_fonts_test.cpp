@@ -12,6 +12,7 @@
 
 #include "support/model_support.h"
 #include "support/rast_fixture.h"
+#include "support/vecglyph_check.h"
 
 namespace {
 typedef vxm_CUtilVec3f V3;
@@ -65,18 +66,6 @@ struct Surface {
   }
 };
 
-// The area the glyph's outline encloses, counter-clockwise loops positive.
-double OutlineArea(vxm_CUtilMemPool* Pool, vxm_CEngGlyph* G)
-{
-  const vxm_TestGeometry g = vxm_TestGeometry::Of(Pool, G);
-  double a = 0.0;
-  for (int k = 0; k + 1 < g.OutIdxCnt; k += 2) {
-    const vxm_CUtilVec2f p = g.P[g.O[k]], q = g.P[g.O[k + 1]];
-    a += (double(p.x) * q.y - double(p.y) * q.x) / 2.0;
-  }
-  return a;
-}
-
 double Det(const V3& A, const V3& B, const V3& C)
 {
   return double(A.x) * (double(B.y) * C.z - double(B.z) * C.y) - double(A.y) * (double(B.x) * C.z - double(B.z) * C.x) +
@@ -125,7 +114,7 @@ TEST_F(ModelMeshFonts, PrintableGlyphsGiveClosedSurfacesOfTheExtrudedVolume)
       // Glyphs whose contours overlap keep only the triangles made before the triangulator gave up.
       const bool overlapping = Rec->CountKey(kTriangFailed) != failedBefore;
       vxm_CUtilMemPoolFrm frm(&Pool);
-      const double area = OutlineArea(&Pool, g);
+      const double area = vxm_TestOutlineArea(*static_cast<vxm_CEngFontStdVecGlyph*>(static_cast<vxm_CEngGlyph*>(g)));
       EXPECT_GT(area, 0.0);
       for (const Frame& f : frames) {
         vxm_TestMesh plain, bevel;
