@@ -23,6 +23,7 @@ const char* ShortOfKey(const vxm_CUtilStr& Key)
       {"eng/model/special/eng_model_special_rect.expect_bar_or_end", "E"},
       {"eng/model/special/eng_font_std_model.syntax_float", "F"},
       {"eng/font/std/eng_font_std_model.align_syntax", "A"},
+      {"eng/model/special/eng_model_special_rect.too_many_errors", "T"},
   };
   for (const auto& k : keys)
     if (Key == k.Key)
@@ -480,6 +481,7 @@ TEST(ModelStr, HostileStringsEndWithAResult)
       bars += ch == '|';
     EXPECT_LE(p.Elems.GetCnt(), bars + 1);
     EXPECT_EQ(p.Keys.find('?'), std::string::npos);
+    EXPECT_EQ(p.Keys.find('T'), std::string::npos); // far from the budget
     for (int i = 0; i < p.Elems.GetCnt(); ++i) {
       const vxm_CUtilStr& t = p.Elem(i).Text;
       EXPECT_EQ(t.SearchChar(','), -1);
@@ -487,4 +489,46 @@ TEST(ModelStr, HostileStringsEndWithAResult)
       EXPECT_TRUE(p.Elem(i).Forw.IsFinite()); // the float parser takes finite values only
     }
   }
+}
+
+// A megabyte of bars would report a hundred thousand times, each report carrying the megabyte: the parse passes on
+// reports up to its budget of infos, then ends the element list with one report of its own.
+TEST(ModelStr, FloodsOfFaultsEndAtTheReportBudget)
+{
+  struct Sink : vxm_CUtilMsgHandler {
+    long long Bytes = 0;
+    int Cnt = 0;
+    std::string LastKey, LastRest;
+    void Report(int, const vxm_CUtilMsg& Msg) override
+    {
+      ++Cnt;
+      for (int i = 0; i < Msg.GetInfoCnt(); ++i)
+        Bytes += Msg.GetInfo(i).GetLen();
+      LastKey = Msg.Key.GetChars();
+      LastRest = Msg.GetInfo(2).GetChars();
+    }
+  };
+  const std::string desc = "u|a,b,c,d,e|" + std::string(1 << 20, '|');
+  vxm_CUtilPtr<Sink> sink(new Sink);
+  vxm_CUtilStr usage;
+  vxm_CUtilArray<vxm_CEngFontStdModelLayer> layers;
+  vxm_CUtilArray<vxm_CEngFontStdModelElem> elems;
+  int fetches = 0;
+  vxm_EngFontStdModelParseDesc(
+      sink, "ctx", desc.c_str(), usage, layers, elems,
+      [&](const vxm_CUtilStr&) {
+        ++fetches;
+        return vxm_CUtilPtr<vxm_CEngFont>();
+      },
+      [](vxm_CEngFont*) {});
+  EXPECT_EQ(sink->LastKey, "eng/model/special/eng_model_special_rect.too_many_errors");
+  // What was passed on stays within the budget, but for the closing report.
+  EXPECT_LE(sink->Bytes - static_cast<long long>(desc.size() + 3 + sink->LastRest.size()),
+            vxm_CEngFontStdModelReportBudget::kBudget);
+  EXPECT_GT(sink->Bytes, vxm_CEngFontStdModelReportBudget::kBudget / 2);
+  EXPECT_EQ(layers.GetCnt(), 1);
+  EXPECT_EQ(elems.GetCnt(), fetches);
+  // The list ends where the budget ran out: the rest is the string after the last element read.
+  EXPECT_LT(elems.GetCnt(), 1000);
+  EXPECT_EQ(sink->LastRest.size(), desc.size() - 12 - 9 * static_cast<size_t>(elems.GetCnt()));
 }

@@ -195,3 +195,18 @@ void vxm_EngFontStdModelParseHead(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
     LayerArray.InsertBack(Layer);
   } while (more);
 }
+
+void vxm_CEngFontStdModelReportBudget::Report(int Level, const vxm_CUtilMsg& Msg)
+{
+  for (int i = 0; i < Msg.GetInfoCnt(); ++i)
+    Used += Msg.GetInfo(i).GetLen();
+  if (!IsSpent())
+    Handler->Report(Level, Msg);
+}
+
+void vxm_EngFontStdModelReportTooMany(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
+                                      const vxm_CUtilStr& Desc, int Idx)
+{
+  ReportSeparator(MsgHandler, "eng/model/special/eng_model_special_rect.too_many_errors",
+                  "Rectangle model string: Too many errors; ignoring the rest \"[2]\".", Info, Desc, Idx);
+}

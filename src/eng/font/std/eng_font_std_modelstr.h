@@ -74,29 +74,54 @@ void vxm_EngFontStdModelParseHead(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
                                   int& Idx, vxm_CUtilStr& UsageSetStr,
                                   vxm_CUtilArray<vxm_CEngFontStdModelLayer>& LayerArray);
 
+// Passes the reports of one parse on to a handler until the infos handed out reach a budget, then drops the
+// rest: every report carries the whole model string, and a long string made of separators alone (a megabyte of
+// bars) would otherwise report a hundred thousand times, each time a megabyte. The budget, 256 MiB of infos,
+// is far beyond any string written by hand; only such floods reach it. Lives on the stack of the parse.
+class vxm_CEngFontStdModelReportBudget : public vxm_CUtilMsgHandler {
+public:
+  static constexpr long long kBudget = 1LL << 28; // bytes of infos passed on, at most
+
+  explicit vxm_CEngFontStdModelReportBudget(vxm_CUtilMsgHandler* NewHandler) : Handler(NewHandler), Used(0) {}
+  // To the handler while the budget lasts; afterwards nothing.
+  void Report(int Level, const vxm_CUtilMsg& Msg) override;
+  bool IsSpent() const { return Used > kBudget; } // a report has been dropped
+
+  vxm_CUtilMsgHandler* Handler; // not null; not owned
+  long long Used;               // bytes of infos of the reports so far, the dropped one included
+};
+// The report that ends a parse whose budget is spent (too_many_errors, info 2 the rest of Desc from Idx).
+void vxm_EngFontStdModelReportTooMany(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
+                                      const vxm_CUtilStr& Desc, int Idx);
+
 // The whole parse of Desc from byte 0: usage part, layers, then every element, each appended to ElemArray (at
 // least one). For each element, after its text and separator: Font = FetchFont(FontIdent) (a
 // vxm_CUtilPtr<vxm_CEngFont>, may be null); then the alignment (reported when rejected); then
-// CheckFont(Font) (the caller's vectorizable test, which reports and keeps the font). The usage set is left
-// to the caller (vxm_EngFontStdModelParseUsageSet on UsageSetStr). Every repetition consumes a separator, so
-// the parse ends after at most one element per '|' of Desc.
+// CheckFont(Font) (the caller's vectorizable test, which reports to the caller's handler and keeps the font).
+// The usage set is left to the caller (vxm_EngFontStdModelParseUsageSet on UsageSetStr). Every repetition
+// consumes a separator, so the parse ends after at most one element per '|' of Desc. The parse's own reports go
+// through a vxm_CEngFontStdModelReportBudget: once it is spent, the element list ends after the element at hand
+// with one too_many_errors report.
 template <class FetchF, class CheckF>
 void vxm_EngFontStdModelParseDesc(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
                                   vxm_CUtilStr& UsageSetStr, vxm_CUtilArray<vxm_CEngFontStdModelLayer>& LayerArray,
                                   vxm_CUtilArray<vxm_CEngFontStdModelElem>& ElemArray, FetchF&& FetchFont,
                                   CheckF&& CheckFont)
 {
+  // Without a handler the first report throws, so there is nothing to budget.
+  vxm_CEngFontStdModelReportBudget Budget(MsgHandler);
+  vxm_CUtilMsgHandler* const Reports = MsgHandler ? &Budget : nullptr;
   int Idx = 0;
-  vxm_EngFontStdModelParseHead(MsgHandler, Info, Desc, Idx, UsageSetStr, LayerArray);
+  vxm_EngFontStdModelParseHead(Reports, Info, Desc, Idx, UsageSetStr, LayerArray);
   bool more;
   do {
     vxm_CEngFontStdModelElemText e;
-    e.FontIdent = vxm_EngFontStdModelParseTokenToBar(MsgHandler, Info, Desc, Idx);
-    more = vxm_EngFontStdModelParseElemText(MsgHandler, Info, Desc, Idx, e);
+    e.FontIdent = vxm_EngFontStdModelParseTokenToBar(Reports, Info, Desc, Idx);
+    more = vxm_EngFontStdModelParseElemText(Reports, Info, Desc, Idx, e);
     vxm_CUtilPtr<vxm_CEngFont> Font = FetchFont(e.FontIdent);
     float AlignDeltaX = 0.0f, AlignDeltaY = 0.0f;
     if (!vxm_EngFontStdModelParseAlign(e.AlignStr, AlignDeltaX, AlignDeltaY))
-      vxm_EngFontStdModelReportAlign(MsgHandler, Info, Desc, e.AlignStr);
+      vxm_EngFontStdModelReportAlign(Reports, Info, Desc, e.AlignStr);
     CheckFont(Font);
     vxm_CEngFontStdModelElem Elem;
     Elem.Font = Font;
@@ -112,5 +137,9 @@ void vxm_EngFontStdModelParseDesc(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
     Elem.AlignDeltaY = AlignDeltaY;
     Elem.Text = e.Text;
     ElemArray.InsertBack(Elem);
+    if (more && Budget.IsSpent()) {
+      vxm_EngFontStdModelReportTooMany(MsgHandler, Info, Desc, Idx);
+      more = false;
+    }
   } while (more);
 }
