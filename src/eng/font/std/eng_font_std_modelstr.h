@@ -56,16 +56,16 @@ bool vxm_EngFontStdModelParseAlign(const vxm_CUtilStr& AlignStr, float& AlignDel
 void vxm_EngFontStdModelReportAlign(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
                                     const vxm_CUtilStr& AlignStr);
 
-// One element after its font identifier: the vectors, floats, alignment token and text, read with their
-// separators (steps 1 to 7 of an element except the font identifier). Returns what
-// vxm_EngFontStdModelBarOrEnd found: true when another element follows.
+// The fields of one element as the string gives them, before its font is fetched and its alignment read.
 struct vxm_CEngFontStdModelElemText {
-  vxm_CUtilStr FontIdent;
-  vxm_CUtilVec3f Base, Forw, Up, Extrude;
-  float BevelWidth, BevelDepth, TexScale, SideTexScale;
-  vxm_CUtilStr AlignStr;
-  vxm_CUtilStr Text;
+  vxm_CUtilStr FontIdent;                               // vector font identifier (may hold commas)
+  vxm_CUtilVec3f Base, Forw, Up, Extrude;               // the four vectors, three floats each
+  float BevelWidth, BevelDepth, TexScale, SideTexScale; // the two pairs of floats
+  vxm_CUtilStr AlignStr;                                // the alignment letters, unread
+  vxm_CUtilStr Text;                                    // the text (no ',' or '|')
 };
+// One element after its font identifier: the bar after it, the vectors, floats, alignment token and text with
+// their separators, then vxm_EngFontStdModelBarOrEnd, whose result it returns (true: another element follows).
 bool vxm_EngFontStdModelParseElemText(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
                                       const vxm_CUtilStr& Desc, int& Idx, vxm_CEngFontStdModelElemText& Out);
 // The usage part and its bar, then the layer list up to its closing bar, appended to LayerArray (at least one
