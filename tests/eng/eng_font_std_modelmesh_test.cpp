@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "support/model_support.h"
+#include "support/test_hooks.h"
 
 namespace {
 typedef vxm_CUtilVec3f V3;
@@ -18,21 +20,7 @@ vxm_CUtilPtr<vxm_CEngGlyph> Square() { return vxm_TestGlyphOfLoops({{V2(0, 0), V
 // A 6 x 6 square with a 2 x 2 hole.
 vxm_CUtilPtr<vxm_CEngGlyph> Ring()
 {
-  return vxm_TestGlyphOfLoops(
-      {{V2(0, 0), V2(6, 0), V2(6, 6), V2(0, 6)}, {V2(2, 2), V2(2, 4), V2(4, 4), V2(4, 2)}});
-}
-
-struct Geometry {
-  int N = 0, OutIdxCnt = 0, TriIdxCnt = 0;
-  V2 *P = nullptr, *Nrm = nullptr;
-  float* C = nullptr;
-  unsigned int *O = nullptr, *T = nullptr;
-};
-Geometry GeometryOf(vxm_CUtilMemPool* Pool, vxm_CEngGlyph* G)
-{
-  Geometry g;
-  G->GetGeometry(Pool, g.N, g.P, g.Nrm, g.C, g.OutIdxCnt, g.O, g.TriIdxCnt, g.T);
-  return g;
+  return vxm_TestGlyphOfLoops({{V2(0, 0), V2(6, 0), V2(6, 6), V2(0, 6)}, {V2(2, 2), V2(2, 4), V2(4, 4), V2(4, 2)}});
 }
 
 void ExpectNear(const V3& A, const V3& B, float Tol = 1e-6f)
@@ -42,19 +30,9 @@ void ExpectNear(const V3& A, const V3& B, float Tol = 1e-6f)
   EXPECT_NEAR(A.z, B.z, Tol);
 }
 
-float Len(const V3& V) { return std::sqrt(V.x * V.x + V.y * V.y + V.z * V.z); }
+bool SameBits(const V3& A, const V3& B) { return std::memcmp(&A, &B, sizeof A) == 0; }
 
-bool AllFinite(const vxm_TestMesh& M)
-{
-  for (int s = 0; s < 5; ++s) {
-    for (int i = 0; i < M.VertCnt(s); ++i) {
-      const V2 t = M.TexCoord[s][i];
-      if (!M.Point[s][i].IsFinite() || !M.Normal[s][i].IsFinite() || !std::isfinite(t.x) || !std::isfinite(t.y))
-        return false;
-    }
-  }
-  return true;
-}
+float Len(const V3& V) { return std::sqrt(V.x * V.x + V.y * V.y + V.z * V.z); }
 
 class ModelMesh : public ::testing::Test {
 protected:
@@ -70,7 +48,7 @@ protected:
 TEST_F(ModelMesh, FramesGiveTheFaceAndSideNormals)
 {
   vxm_CUtilPtr<vxm_CEngGlyph> g = Square();
-  const Geometry geo = GeometryOf(&Pool, g);
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
   for (float z : {-2.0f, 2.0f}) {
     SCOPED_TRACE(z);
     vxm_TestMesh m;
@@ -96,7 +74,7 @@ TEST_F(ModelMesh, BevelNormalsDependOnWidthAndDepthAloneNotOnTheExtrusionLength)
 {
   // One edge with the normal (1, 0): the right side of the square.
   vxm_CUtilPtr<vxm_CEngGlyph> g = Square();
-  const Geometry geo = GeometryOf(&Pool, g);
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
   int right = -1;
   for (int i = 0; i < geo.N; ++i)
     if (geo.Nrm[i] == V2(1, 0))
@@ -124,7 +102,7 @@ TEST_F(ModelMesh, BevelNormalsDependOnWidthAndDepthAloneNotOnTheExtrusionLength)
 TEST_F(ModelMesh, WidthAndDepthChooseTheSubMeshes)
 {
   vxm_CUtilPtr<vxm_CEngGlyph> g = Square();
-  const Geometry geo = GeometryOf(&Pool, g);
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
   const int n = geo.N, t = geo.TriIdxCnt, e = geo.OutIdxCnt / 2;
   const float nan = std::nanf("");
   struct Case {
@@ -132,17 +110,17 @@ TEST_F(ModelMesh, WidthAndDepthChooseTheSubMeshes)
     float W, D;
     bool Back, Bevel;
   } const cases[] = {
-      {V3(0, 0, 0), 0, 0, false, false},        {V3(-0.0f, 0, 0), 0.1f, 0.2f, false, false},
+      {V3(0, 0, 0), 0, 0, false, false},         {V3(-0.0f, 0, 0), 0.1f, 0.2f, false, false},
       {V3(0, -0.0f, -0.0f), 0, 0, false, false}, {V3(0, 0, -1), 0, 0, true, false},
-      {V3(0, 0, -1), 0.1f, 0.2f, true, true},   {V3(0, 0, -1), 0.1f, 0.5f, true, true},
-      {V3(0, 0, -1), 0.1f, 0.7f, true, true},   {V3(0, 0, -1), 0.1f, 0, true, false},
-      {V3(0, 0, -1), 0.1f, -0.2f, true, false}, {V3(0, 0, -1), 0, 0.2f, true, false},
-      {V3(0, 0, -1), -0.1f, 0.2f, true, false}, {V3(0, 0, -1), 0.1f, nan, true, false},
-      {V3(0, 0, -1), nan, 0.2f, true, false},   {V3(nan, 0, 0), 0, 0, true, false},
+      {V3(0, 0, -1), 0.1f, 0.2f, true, true},    {V3(0, 0, -1), 0.1f, 0.5f, true, true},
+      {V3(0, 0, -1), 0.1f, 0.7f, true, true},    {V3(0, 0, -1), 0.1f, 0, true, false},
+      {V3(0, 0, -1), 0.1f, -0.2f, true, false},  {V3(0, 0, -1), 0, 0.2f, true, false},
+      {V3(0, 0, -1), -0.1f, 0.2f, true, false},  {V3(0, 0, -1), 0.1f, nan, true, false},
+      {V3(0, 0, -1), nan, 0.2f, true, false},    {V3(nan, 0, 0), 0, 0, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.Extrude.x << "," << c.Extrude.y << "," << c.Extrude.z << " W " << c.W
-                                    << " D " << c.D);
+    SCOPED_TRACE(testing::Message() << c.Extrude.x << "," << c.Extrude.y << "," << c.Extrude.z << " W " << c.W << " D "
+                                    << c.D);
     vxm_TestMesh m;
     m.Add(&Pool, g, Pos, X, Y, c.Extrude, 1, 1, c.W, c.D);
     EXPECT_EQ(m.VertCnt(vxm_TestMesh::Front), n);
@@ -181,7 +159,7 @@ TEST_F(ModelMesh, WidthAndDepthChooseTheSubMeshes)
 TEST_F(ModelMesh, BackTrianglesAreTheFrontOnesReversedAndIndicesStartAtEachSubMeshsCount)
 {
   vxm_CUtilPtr<vxm_CEngGlyph> sq = Square(), ring = Ring();
-  const Geometry a = GeometryOf(&Pool, sq), b = GeometryOf(&Pool, ring);
+  const vxm_TestGeometry a = vxm_TestGeometry::Of(&Pool, sq), b = vxm_TestGeometry::Of(&Pool, ring);
   const V3 ext(0, 0, -1);
   M.Add(&Pool, sq, Pos, X, Y, ext, 1, 1, 0.1f, 0.2f);
   int before[5];
@@ -219,7 +197,7 @@ TEST_F(ModelMesh, BackTrianglesAreTheFrontOnesReversedAndIndicesStartAtEachSubMe
 TEST_F(ModelMesh, TextureCoordinatesComeFromTheGlyphPoint)
 {
   vxm_CUtilPtr<vxm_CEngGlyph> g = Square();
-  const Geometry geo = GeometryOf(&Pool, g);
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
   const float ts = 0.25f, sts = 0.5f, w = 0.1f;
   M.Add(&Pool, g, Pos, X, Y, V3(0, 0, -1), ts, sts, w, 0.3f);
   for (int i = 0; i < geo.N; ++i) {
@@ -274,7 +252,7 @@ TEST_F(ModelMesh, GlyphsThatAddNothing)
   m.Add(&Pool, vxm_TestGlyphOf(p, n, c, {0, 1, 2, 3, 4, 5, 0}, {0, 2, 4, 1}), Pos, X, Y, V3(0, 0, -1), 1, 1, 0, 0);
   EXPECT_EQ(m.IdxCnt(vxm_TestMesh::Front), 6);
   EXPECT_EQ(m.IdxCnt(vxm_TestMesh::Side), 36);
-  EXPECT_TRUE(AllFinite(m));
+  EXPECT_TRUE(vxm_TestMeshIsFinite(m));
 }
 
 // A frame without a plane, a spike whose tip has exactly opposite normals, and a cusp normal of NaN: the mesh
@@ -285,10 +263,10 @@ TEST_F(ModelMesh, DegenerateInputGivesFiniteMeshes)
   bool ok = false;
   vxm_CUtilPtr<vxm_CEngGlyph> spike =
       vxm_TestGlyphOfLoops({{V2(0, 0), V2(2, 0), V2(2, 2), V2(1, 2), V2(1, 5), V2(1, 2), V2(0, 2)}}, &ok);
-  const Geometry geo = GeometryOf(&Pool, spike);
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, spike);
   vxm_TestMesh m;
   m.Add(&Pool, spike, Pos, X, Y, V3(0, 0, -1), 1, 1, 0.1f, 0.2f);
-  EXPECT_TRUE(AllFinite(m));
+  EXPECT_TRUE(vxm_TestMeshIsFinite(m));
   // The two tip vertices move along their own normals, apart from each other.
   for (int i = 0; i < geo.N; ++i)
     if (geo.P[i] == V2(1, 5))
@@ -297,26 +275,75 @@ TEST_F(ModelMesh, DegenerateInputGivesFiniteMeshes)
   // Up along Forw: no face normal, and no side direction either.
   vxm_TestMesh flat;
   flat.Add(&Pool, Square(), Pos, X, X, V3(0, 0, -1), 1, 1, 0.1f, 0.2f);
-  EXPECT_TRUE(AllFinite(flat));
+  EXPECT_TRUE(vxm_TestMeshIsFinite(flat));
   ExpectNear(flat.Normal[vxm_TestMesh::Front][0], V3(0), 0);
   ExpectNear(flat.Normal[vxm_TestMesh::Back][0], V3(0), 0);
   // Extrude along Up: the side directions vanish, the face normals stand.
   vxm_TestMesh along;
   along.Add(&Pool, Square(), Pos, X, Y, V3(0, 3, 0), 1, 1, 0.1f, 0.2f);
-  EXPECT_TRUE(AllFinite(along));
+  EXPECT_TRUE(vxm_TestMeshIsFinite(along));
   ExpectNear(along.Normal[vxm_TestMesh::Front][0], V3(0, 0, 1), 0);
 
   // A NaN normal (a curve reversing at a step) moves its vertex by nothing, with and without a bevel.
   const float nan = std::nanf("");
-  vxm_CUtilPtr<vxm_CEngGlyph> cusp = vxm_TestGlyphOf({V2(0, 0), V2(1, 0), V2(1, 1), V2(1, 1), V2(0, 0)},
-                                                     {V2(0, -1), V2(nan, nan), V2(nan, nan), V2(-0.7f, 0.7f),
-                                                      V2(-0.7f, 0.7f)},
-                                                     {0, 1, 1, 2, 3.4f}, {0, 1, 1, 2, 3, 4}, {0, 1, 3});
+  vxm_CUtilPtr<vxm_CEngGlyph> cusp =
+      vxm_TestGlyphOf({V2(0, 0), V2(1, 0), V2(1, 1), V2(1, 1), V2(0, 0)},
+                      {V2(0, -1), V2(nan, nan), V2(nan, nan), V2(-0.7f, 0.7f), V2(-0.7f, 0.7f)}, {0, 1, 1, 2, 3.4f},
+                      {0, 1, 1, 2, 3, 4}, {0, 1, 3});
   for (float w : {0.0f, 0.1f}) {
     vxm_TestMesh mc;
     mc.Add(&Pool, cusp, Pos, X, Y, V3(0, 0, -1), 1, 1, w, w);
-    EXPECT_TRUE(AllFinite(mc));
+    EXPECT_TRUE(vxm_TestMeshIsFinite(mc));
     ExpectNear(mc.Point[vxm_TestMesh::Front][1], V3(11, 20, 30), 0);
     ExpectNear(mc.Normal[vxm_TestMesh::Side][2], V3(0), 0);
+  }
+}
+
+// Everything a mesh build needs comes from its pool: once the pool holds enough blocks, building the same glyphs
+// again calls no allocation hook at all.
+TEST(ModelMeshMemory, MeshBuildsTakeNothingFromTheHeap)
+{
+  vxm_CUtilPtr<vxm_CEngGlyph> glyphs[] = {Square(), Ring()};
+  vxm_CUtilMemPool pool;
+  auto build = [&] {
+    vxm_CUtilMemPoolFrm frm(&pool);
+    vxm_TestMesh m;
+    for (vxm_CEngGlyph* g : glyphs) {
+      m.Add(&pool, g, V3(0), V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), 1, 1, 0.1f, 0.2f);
+      m.Add(&pool, g, V3(0), V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, -1), 1, 1, 0, 0);
+    }
+    return m.VertCnt(vxm_TestMesh::BackBev);
+  };
+  const int first = build();
+  vxm_TestAllocRecorder rec;
+  EXPECT_EQ(build(), first);
+  EXPECT_TRUE(rec.Calls().empty());
+}
+
+// The vertex functions give exactly the vertices of the mesh, on a frame where every sum rounds.
+TEST_F(ModelMesh, VertexFunctionsGiveTheMeshVertices)
+{
+  vxm_CUtilPtr<vxm_CEngGlyph> g = Ring();
+  const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
+  const V3 pos(0.1f, -7.3f, 2.9f), forw(0.013f, 0.007f, -0.001f), up(-0.003f, 0.011f, 0.002f), ext(0.2f, 0.1f, -0.7f);
+  const float w = 0.3f, d = 0.15f, ts = 0.37f;
+  M.Add(&Pool, g, pos, forw, up, ext, ts, 1, w, d);
+  const V2* bloat = vxm_CEngFontStdModel::CalcBloatDirs(&Pool, geo.N, geo.P, geo.Nrm);
+  for (int i = 0; i < geo.N; ++i) {
+    SCOPED_TRACE(i);
+    V3 p;
+    V2 t;
+    vxm_CEngFontStdModel::CalcFrontVertex(pos, forw, up, geo.P[i], bloat[i], w, ts, p, t);
+    EXPECT_TRUE(SameBits(p, M.Point[vxm_TestMesh::Front][i]));
+    EXPECT_EQ(t, M.TexCoord[vxm_TestMesh::Front][i]);
+    vxm_CEngFontStdModel::CalcBackVertex(pos, forw, up, ext, geo.P[i], bloat[i], w, ts, p, t);
+    EXPECT_TRUE(SameBits(p, M.Point[vxm_TestMesh::BackBev][2 * i]));
+    EXPECT_EQ(t, M.TexCoord[vxm_TestMesh::Back][i]);
+    vxm_CEngFontStdModel::CalcSideFrontVertex(pos, forw, up, ext, geo.P[i], d, ts, p, t);
+    EXPECT_TRUE(SameBits(p, M.Point[vxm_TestMesh::Side][2 * i]));
+    EXPECT_EQ(t, M.TexCoord[vxm_TestMesh::FrontBev][2 * i + 1]);
+    vxm_CEngFontStdModel::CalcSideBackVertex(pos, forw, up, ext, geo.P[i], d, ts, p, t);
+    EXPECT_TRUE(SameBits(p, M.Point[vxm_TestMesh::BackBev][2 * i + 1]));
+    EXPECT_EQ(t, M.TexCoord[vxm_TestMesh::BackBev][2 * i + 1]);
   }
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "eng/font/std/eng_font_std_modelrec.h"
 #include "support/model_support.h"
@@ -40,6 +42,24 @@ void ExpectSameFields(const vxm_CEngFontStdModelElem& a, const vxm_CEngFontStdMo
   EXPECT_EQ(static_cast<vxm_CEngFont*>(a.Font), static_cast<vxm_CEngFont*>(b.Font));
 }
 } // namespace
+
+// Code outside the module builds these records: their members' order and types are part of the interface.
+TEST(ModelRec, MembersKeepTheirOrderAndTypes)
+{
+  typedef vxm_CEngFontStdModelElem E;
+  static_assert(std::is_same_v<decltype(E::Font), vxm_CUtilPtr<vxm_CEngFont>>);
+  static_assert(std::is_same_v<decltype(E::Base), vxm_CUtilVec3f> &&
+                std::is_same_v<decltype(E::Extrude), vxm_CUtilVec3f>);
+  static_assert(std::is_same_v<decltype(E::BevelWidth), float> && std::is_same_v<decltype(E::AlignDeltaY), float>);
+  static_assert(std::is_same_v<decltype(E::Text), vxm_CUtilStr>);
+  const std::size_t offsets[] = {offsetof(E, Font),        offsetof(E, Base),        offsetof(E, Forw),
+                                 offsetof(E, Up),          offsetof(E, Extrude),     offsetof(E, BevelWidth),
+                                 offsetof(E, BevelDepth),  offsetof(E, TexScale),    offsetof(E, SideTexScale),
+                                 offsetof(E, AlignDeltaX), offsetof(E, AlignDeltaY), offsetof(E, Text)};
+  for (std::size_t i = 1; i < sizeof offsets / sizeof offsets[0]; ++i)
+    EXPECT_LT(offsets[i - 1], offsets[i]) << i;
+  static_assert(sizeof(vxm_CEngFontStdModelLayer) == 5 * sizeof(vxm_CUtilStr));
+}
 
 TEST(ModelRec, DefaultElementHasNoFontAndNoText)
 {

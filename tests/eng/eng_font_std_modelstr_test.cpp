@@ -23,6 +23,7 @@ const char* ShortOfKey(const vxm_CUtilStr& Key)
       {"eng/model/special/eng_model_special_rect.expect_bar_or_end", "E"},
       {"eng/model/special/eng_font_std_model.syntax_float", "F"},
       {"eng/font/std/eng_font_std_model.align_syntax", "A"},
+      {"eng/model/special/eng_model_special_rect.too_many_errors", "T"},
   };
   for (const auto& k : keys)
     if (Key == k.Key)
@@ -232,8 +233,8 @@ TEST(ModelStr, FloatTokens)
     float Val;
     bool Reported;
   } const cases[] = {
-      {"", 0.0f, false},   {"1.5", 1.5f, false},  {"-2e-1", -0.2f, false}, {"+3", 3.0f, false},
-      {" 1", 0.0f, true},  {"1 ", 0.0f, true},    {"1e", 0.0f, true},      {"nan", 0.0f, true},
+      {"", 0.0f, false},    {"1.5", 1.5f, false}, {"-2e-1", -0.2f, false},  {"+3", 3.0f, false},
+      {" 1", 0.0f, true},   {"1 ", 0.0f, true},   {"1e", 0.0f, true},       {"nan", 0.0f, true},
       {"1e39", 0.0f, true}, {"0x10", 0.0f, true}, {"\xc3\xa9", 0.0f, true},
   };
   for (const Case& c : cases) {
@@ -265,10 +266,10 @@ TEST(ModelStr, SeparatorStepsMoveOnlyPastWhatTheyAccept)
     int End;
     bool Reported;
   } const cases[] = {
-      {"|x", 0, 0, true, 1, false},  {",x", 0, 0, true, 0, true},   {"", 0, 0, true, 0, true},
-      {",x", 0, 1, true, 1, false},  {"|x", 0, 1, true, 0, true},   {",x", 0, 2, true, 1, false},
-      {"|x", 0, 2, false, 1, false}, {"x", 0, 2, false, 0, true},   {"", 0, 2, false, 0, true},
-      {"|x", 0, 3, true, 1, false},  {"ab", 2, 3, false, 2, false}, {"a,", 1, 3, false, 1, true},
+      {"|x", 0, 0, true, 1, false},    {",x", 0, 0, true, 0, true},   {"", 0, 0, true, 0, true},
+      {",x", 0, 1, true, 1, false},    {"|x", 0, 1, true, 0, true},   {",x", 0, 2, true, 1, false},
+      {"|x", 0, 2, false, 1, false},   {"x", 0, 2, false, 0, true},   {"", 0, 2, false, 0, true},
+      {"|x", 0, 3, true, 1, false},    {"ab", 2, 3, false, 2, false}, {"a,", 1, 3, false, 1, true},
       {"a\xff", 1, 3, false, 1, true}, // a malformed byte is no end of the string
   };
   for (const Case& c : cases) {
@@ -278,10 +279,18 @@ TEST(ModelStr, SeparatorStepsMoveOnlyPastWhatTheyAccept)
     int idx = c.Start;
     bool result = true;
     switch (c.Step) {
-    case 0: vxm_EngFontStdModelExpectBar(rec, "", c.Desc, idx); break;
-    case 1: vxm_EngFontStdModelExpectComma(rec, "", c.Desc, idx); break;
-    case 2: result = vxm_EngFontStdModelCommaOrBar(rec, "", c.Desc, idx); break;
-    default: result = vxm_EngFontStdModelBarOrEnd(rec, "", c.Desc, idx); break;
+    case 0:
+      vxm_EngFontStdModelExpectBar(rec, "", c.Desc, idx);
+      break;
+    case 1:
+      vxm_EngFontStdModelExpectComma(rec, "", c.Desc, idx);
+      break;
+    case 2:
+      result = vxm_EngFontStdModelCommaOrBar(rec, "", c.Desc, idx);
+      break;
+    default:
+      result = vxm_EngFontStdModelBarOrEnd(rec, "", c.Desc, idx);
+      break;
     }
     EXPECT_EQ(result, c.Result);
     EXPECT_EQ(idx, c.End);
@@ -296,9 +305,14 @@ TEST(ModelStr, TokensKeepCodePointsAndStopAtSeparators)
     bool ToBar;
     const char* Token;
   } const cases[] = {
-      {"a b,c", false, "a b"},           {"a,b|c", true, "a,b"},       {"|a", false, ""},
-      {"\xc3\xa9t\xc3\xa9|", false, "\xc3\xa9t\xc3\xa9"}, {"\xf0\x9f\x98\x80,", false, "\xf0\x9f\x98\x80"},
-      {"ab\xffz", false, "ab"},          {"ab\xc3", true, "ab"},       {"ab\xed\xa0\x80", false, "ab"},
+      {"a b,c", false, "a b"},
+      {"a,b|c", true, "a,b"},
+      {"|a", false, ""},
+      {"\xc3\xa9t\xc3\xa9|", false, "\xc3\xa9t\xc3\xa9"},
+      {"\xf0\x9f\x98\x80,", false, "\xf0\x9f\x98\x80"},
+      {"ab\xffz", false, "ab"},
+      {"ab\xc3", true, "ab"},
+      {"ab\xed\xa0\x80", false, "ab"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Desc);
@@ -327,16 +341,16 @@ TEST(ModelStr, WithoutAHandlerTheFirstFaultThrows)
   };
   auto check = [](vxm_CEngFont*) {};
   try {
-    vxm_EngFontStdModelParseDesc(nullptr, "ctx", ("u|a,b,c,d|" + kElem + "x").c_str(), usage, layers,
-                                 elems, fetch, check);
+    vxm_EngFontStdModelParseDesc(nullptr, "ctx", ("u|a,b,c,d|" + kElem + "x").c_str(), usage, layers, elems, fetch,
+                                 check);
     ADD_FAILURE() << "no throw";
   } catch (const vxm_CUtilMsg& m) {
     EXPECT_STREQ(m.Key.GetChars(), "eng/model/special/eng_model_special_rect.expect_comma");
   }
   EXPECT_EQ(fetches, 0);
   EXPECT_EQ(elems.GetCnt(), 0);
-  EXPECT_NO_THROW(vxm_EngFontStdModelParseDesc(nullptr, "ctx", ("u|a,b,c,d,e|" + kElem + "x").c_str(),
-                                               usage, layers, elems, fetch, check));
+  EXPECT_NO_THROW(vxm_EngFontStdModelParseDesc(nullptr, "ctx", ("u|a,b,c,d,e|" + kElem + "x").c_str(), usage, layers,
+                                               elems, fetch, check));
   EXPECT_EQ(elems.GetCnt(), 1);
 }
 
@@ -380,9 +394,15 @@ TEST(ModelStr, UsageSets)
     const char* Str;
     std::vector<const char*> Names;
   } const cases[] = {
-      {"main,shadow", {"main", "shadow"}}, {"main,main", {"main"}},  {"", {}},
-      {"a,", {"a"}},                       {",a", {"", "a"}},        {"a,,b", {"a", "", "b"}},
-      {" a , b", {" a ", " b"}},           {",", {""}},              {",,,", {""}},
+      {"main,shadow", {"main", "shadow"}},
+      {"main,main", {"main"}},
+      {"", {}},
+      {"a,", {"a"}},
+      {",a", {"", "a"}},
+      {"a,,b", {"a", "", "b"}},
+      {" a , b", {" a ", " b"}},
+      {",", {""}},
+      {",,,", {""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Str);
@@ -405,12 +425,12 @@ TEST(ModelStr, AlignmentLetters)
     bool Ok;
     float X, Y;
   } const cases[] = {
-      {"", true, 0, 0},      {"l", true, 0, 0},      {"c", true, 0.5f, 0},   {"r", true, 1, 0},
-      {"b", true, 0, 0},     {"m", true, 0, 0.5f},   {"t", true, 0, 1},      {"cm", true, 0.5f, 0.5f},
-      {"mc", true, 0.5f, 0.5f}, {"ll", true, 0, 0},  {"lb", true, 0, 0},     {"rt", true, 1, 1},
-      {"rrttr", true, 1, 1}, {"lr", false, 0, 0},    {"cl", false, 0, 0},    {"rc", false, 0, 0},
-      {"tm", false, 0, 0},   {"bt", false, 0, 0},    {"mb", false, 0, 0},    {"rtb", false, 1, 0},
-      {"cmb", false, 0.5f, 0}, {"x", false, 0, 0},   {"C", false, 0, 0},     {"r x", false, 0, 0},
+      {"", true, 0, 0},           {"l", true, 0, 0},    {"c", true, 0.5f, 0}, {"r", true, 1, 0},
+      {"b", true, 0, 0},          {"m", true, 0, 0.5f}, {"t", true, 0, 1},    {"cm", true, 0.5f, 0.5f},
+      {"mc", true, 0.5f, 0.5f},   {"ll", true, 0, 0},   {"lb", true, 0, 0},   {"rt", true, 1, 1},
+      {"rrttr", true, 1, 1},      {"lr", false, 0, 0},  {"cl", false, 0, 0},  {"rc", false, 0, 0},
+      {"tm", false, 0, 0},        {"bt", false, 0, 0},  {"mb", false, 0, 0},  {"rtb", false, 1, 0},
+      {"cmb", false, 0.5f, 0},    {"x", false, 0, 0},   {"C", false, 0, 0},   {"r x", false, 0, 0},
       {"c\xc3\xa9", false, 0, 0}, {"rlt", false, 0, 0},
   };
   for (const Case& c : cases) {
@@ -461,6 +481,7 @@ TEST(ModelStr, HostileStringsEndWithAResult)
       bars += ch == '|';
     EXPECT_LE(p.Elems.GetCnt(), bars + 1);
     EXPECT_EQ(p.Keys.find('?'), std::string::npos);
+    EXPECT_EQ(p.Keys.find('T'), std::string::npos); // far from the budget
     for (int i = 0; i < p.Elems.GetCnt(); ++i) {
       const vxm_CUtilStr& t = p.Elem(i).Text;
       EXPECT_EQ(t.SearchChar(','), -1);
@@ -468,4 +489,46 @@ TEST(ModelStr, HostileStringsEndWithAResult)
       EXPECT_TRUE(p.Elem(i).Forw.IsFinite()); // the float parser takes finite values only
     }
   }
+}
+
+// A megabyte of bars would report a hundred thousand times, each report carrying the megabyte: the parse passes on
+// reports up to its budget of infos, then ends the element list with one report of its own.
+TEST(ModelStr, FloodsOfFaultsEndAtTheReportBudget)
+{
+  struct Sink : vxm_CUtilMsgHandler {
+    long long Bytes = 0;
+    int Cnt = 0;
+    std::string LastKey, LastRest;
+    void Report(int, const vxm_CUtilMsg& Msg) override
+    {
+      ++Cnt;
+      for (int i = 0; i < Msg.GetInfoCnt(); ++i)
+        Bytes += Msg.GetInfo(i).GetLen();
+      LastKey = Msg.Key.GetChars();
+      LastRest = Msg.GetInfo(2).GetChars();
+    }
+  };
+  const std::string desc = "u|a,b,c,d,e|" + std::string(1 << 20, '|');
+  vxm_CUtilPtr<Sink> sink(new Sink);
+  vxm_CUtilStr usage;
+  vxm_CUtilArray<vxm_CEngFontStdModelLayer> layers;
+  vxm_CUtilArray<vxm_CEngFontStdModelElem> elems;
+  int fetches = 0;
+  vxm_EngFontStdModelParseDesc(
+      sink, "ctx", desc.c_str(), usage, layers, elems,
+      [&](const vxm_CUtilStr&) {
+        ++fetches;
+        return vxm_CUtilPtr<vxm_CEngFont>();
+      },
+      [](vxm_CEngFont*) {});
+  EXPECT_EQ(sink->LastKey, "eng/model/special/eng_model_special_rect.too_many_errors");
+  // What was passed on stays within the budget, but for the closing report.
+  EXPECT_LE(sink->Bytes - static_cast<long long>(desc.size() + 3 + sink->LastRest.size()),
+            vxm_CEngFontStdModelReportBudget::kBudget);
+  EXPECT_GT(sink->Bytes, vxm_CEngFontStdModelReportBudget::kBudget / 2);
+  EXPECT_EQ(layers.GetCnt(), 1);
+  EXPECT_EQ(elems.GetCnt(), fetches);
+  // The list ends where the budget ran out: the rest is the string after the last element read.
+  EXPECT_LT(elems.GetCnt(), 1000);
+  EXPECT_EQ(sink->LastRest.size(), desc.size() - 12 - 9 * static_cast<size_t>(elems.GetCnt()));
 }

@@ -8,9 +8,9 @@
 #include "eng/font/std/eng_font_std_model.h"
 #include "eng/font/std/eng_font_std_vecglyph.h"
 #include "eng/font/std/eng_font_std_vectriang.h"
-#include "vexmora_util/util_mempool.h"
 #include "util/base/util_ptr.h"
 #include "vexmora_eng_interf/engi_font.h"
+#include "vexmora_util/util_mempool.h"
 
 // A font that hands out the glyphs it was given (null for other codes), says whether it is vectorizable,
 // and sets *Destroyed when it goes; metrics are fixed (ascender 12, height 16).
@@ -71,12 +71,40 @@ struct vxm_TestMesh {
   int IdxCnt(int S) const { return Idx[S].GetCnt(); }
 };
 
+// What GetGeometry of a glyph hands out into a pool.
+struct vxm_TestGeometry {
+  int N = 0, OutIdxCnt = 0, TriIdxCnt = 0;
+  vxm_CUtilVec2f *P = nullptr, *Nrm = nullptr;
+  float* C = nullptr;
+  unsigned int *O = nullptr, *T = nullptr;
+
+  static vxm_TestGeometry Of(vxm_CUtilMemPool* Pool, vxm_CEngGlyph* G)
+  {
+    vxm_TestGeometry g;
+    G->GetGeometry(Pool, g.N, g.P, g.Nrm, g.C, g.OutIdxCnt, g.O, g.TriIdxCnt, g.T);
+    return g;
+  }
+};
+
+// True when every position, normal and texture coordinate of M is finite.
+inline bool vxm_TestMeshIsFinite(const vxm_TestMesh& M)
+{
+  for (int s = 0; s < 5; ++s)
+    for (int i = 0; i < M.VertCnt(s); ++i) {
+      const vxm_CUtilVec2f t = M.TexCoord[s][i];
+      if (!M.Point[s][i].IsFinite() || !M.Normal[s][i].IsFinite() || !vxm_UtilFloatIsFinite(t.x) ||
+          !vxm_UtilFloatIsFinite(t.y))
+        return false;
+    }
+  return true;
+}
+
 // A vector glyph holding exactly the given arrays (no check of any kind), start (0, 0), advance (10, 0).
 inline vxm_CUtilPtr<vxm_CEngGlyph> vxm_TestGlyphOf(const std::vector<vxm_CUtilVec2f>& Points,
-                                                  const std::vector<vxm_CUtilVec2f>& Normals,
-                                                  const std::vector<float>& Coords,
-                                                  const std::vector<unsigned int>& Outline,
-                                                  const std::vector<unsigned int>& Interior)
+                                                   const std::vector<vxm_CUtilVec2f>& Normals,
+                                                   const std::vector<float>& Coords,
+                                                   const std::vector<unsigned int>& Outline,
+                                                   const std::vector<unsigned int>& Interior)
 {
   vxm_CUtilOwnArray<vxm_CUtilVec2f> p, n;
   vxm_CUtilOwnArray<float> c;
@@ -105,7 +133,7 @@ inline vxm_CUtilPtr<vxm_CEngGlyph> vxm_TestGlyphOf(const std::vector<vxm_CUtilVe
 // (pointing out of the filled area), arc lengths run on across the loops, and the interior comes from the
 // module's triangulator. Triangulated, when given, tells whether the triangulator succeeded.
 inline vxm_CUtilPtr<vxm_CEngGlyph> vxm_TestGlyphOfLoops(const std::vector<std::vector<vxm_CUtilVec2f>>& Loops,
-                                                       bool* Triangulated = nullptr)
+                                                        bool* Triangulated = nullptr)
 {
   std::vector<vxm_CUtilVec2f> p, n;
   std::vector<float> c;
@@ -129,8 +157,8 @@ inline vxm_CUtilPtr<vxm_CEngGlyph> vxm_TestGlyphOfLoops(const std::vector<std::v
   vxm_CUtilMemPool pool;
   vxm_CUtilMemPoolFrm frm(&pool);
   vxm_CUtilMemPoolArray<unsigned int> tri;
-  const bool ok = vxm_EngFontStdTriangulate(&pool, static_cast<int>(p.size()), p.data(), static_cast<int>(o.size()),
-                                            o.data(), tri);
+  const bool ok =
+      vxm_EngFontStdTriangulate(&pool, static_cast<int>(p.size()), p.data(), static_cast<int>(o.size()), o.data(), tri);
   if (Triangulated)
     *Triangulated = ok;
   std::vector<unsigned int> t(tri.GetPtr(), tri.GetPtr() + tri.GetCnt());

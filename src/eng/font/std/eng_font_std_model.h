@@ -3,6 +3,7 @@
 // build, its glyph mesh builder (AddGlyphMesh with the vertex and attribute functions it is made of) and
 // the bevel directions of a glyph outline (CalcBloatDirs).
 // vxm_CEngFontStdModelSamePoint: one distinct outline position while the bevel directions are formed.
+// vxm_EngFontStdModelIsFinite: the finiteness test of 2D glyph values.
 #pragma once
 #include "eng/font/std/eng_font_std_modelrec.h"
 #include "util/base/util_notif.h"
@@ -17,6 +18,12 @@
 #include "vexmora_eng_interf/engi_model.h"
 #include "vexmora_util/util_atom.h"
 #include "vexmora_util/util_mempool.h"
+
+// True when neither coordinate of V is infinite or NaN.
+inline bool vxm_EngFontStdModelIsFinite(const vxm_CUtilVec2f& V)
+{
+  return vxm_UtilFloatIsFinite(V.x) && vxm_UtilFloatIsFinite(V.y);
+}
 
 // One position of a glyph outline and the normals of the vertices met there; the payload of the tree of
 // CalcBloatDirs, ordered by Point (x, then y) and equal only to exactly the same position (+0 equals -0).

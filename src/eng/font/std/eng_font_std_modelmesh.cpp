@@ -1,14 +1,39 @@
 #include "eng/font/std/eng_font_std_model.h"
 
-namespace {
-bool IsFinite(const vxm_CUtilVec2f& V) { return vxm_UtilFloatIsFinite(V.x) && vxm_UtilFloatIsFinite(V.y); }
+#include <bit>
+#include <cstdint>
 
+#include "util/mempool/util_mempool.h"
+
+static const char* const kSrc = "src/eng/font/std/eng_font_std_model";
+
+namespace {
 // N normalised; (0, 0, 0) when that is not finite, so that a degenerate frame or a glyph normal that is not
 // finite gives a zero normal rather than a NaN in the mesh.
 vxm_CUtilVec3f NormalizedOrZero(const vxm_CUtilVec3f& N)
 {
   const vxm_CUtilVec3f n = N.GetNormalized();
   return n.IsFinite() ? n : vxm_CUtilVec3f(0.0f);
+}
+
+// The same bits: equal values with the same signs of zero (and NaN payloads), so a copy gives what forming the
+// value again would.
+bool SameBits(const vxm_CUtilVec2f& A, const vxm_CUtilVec2f& B)
+{
+  return std::bit_cast<std::uint64_t>(A) == std::bit_cast<std::uint64_t>(B);
+}
+
+// The outline point at depth D and at depth 1 - D (rounded to float first), as the wall vertices have them.
+vxm_CUtilVec3f CalcSideFrontPoint(const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw, const vxm_CUtilVec3f& Up,
+                                  const vxm_CUtilVec3f& Extrude, const vxm_CUtilVec2f& P, float D)
+{
+  return Pos + Forw * P.x + Up * P.y + Extrude * D;
+}
+vxm_CUtilVec3f CalcSideBackPoint(const vxm_CUtilVec3f& Pos, const vxm_CUtilVec3f& Forw, const vxm_CUtilVec3f& Up,
+                                 const vxm_CUtilVec3f& Extrude, const vxm_CUtilVec2f& P, float D)
+{
+  const float BackDepth = 1.0f - D;
+  return Pos + Forw * P.x + Up * P.y + Extrude * BackDepth;
 }
 
 vxm_CUtilVec3f SideDirOf(const vxm_CUtilVec3f& DualForw, const vxm_CUtilVec3f& DualUp, const vxm_CUtilVec2f& N)
@@ -21,7 +46,7 @@ bool IsMeshable(int VertCnt, const vxm_CUtilVec2f* Points, const float* Coords, 
                 const unsigned int* OutlineIdx, int InteriorIdxCnt, const unsigned int* InteriorIdx)
 {
   for (int i = 0; i < VertCnt; ++i)
-    if (!IsFinite(Points[i]) || !vxm_UtilFloatIsFinite(Coords[i]))
+    if (!vxm_EngFontStdModelIsFinite(Points[i]) || !vxm_UtilFloatIsFinite(Coords[i]))
       return false;
   const unsigned int n = static_cast<unsigned int>(VertCnt);
   for (int k = 0; k < OutlineIdxCnt; ++k)
@@ -97,7 +122,7 @@ void vxm_CEngFontStdModel::CalcSideFrontVertex(const vxm_CUtilVec3f& Pos, const 
                                                const vxm_CUtilVec2f& GlyphPoint, float D, float TexScale,
                                                vxm_CUtilVec3f& FrontBevPoint, vxm_CUtilVec2f& FrontBevTexCoord)
 {
-  FrontBevPoint = Pos + Forw * GlyphPoint.x + Up * GlyphPoint.y + Extrude * D;
+  FrontBevPoint = CalcSideFrontPoint(Pos, Forw, Up, Extrude, GlyphPoint, D);
   FrontBevTexCoord = CalcFrontTexCoord(GlyphPoint, TexScale);
 }
 
@@ -106,15 +131,11 @@ void vxm_CEngFontStdModel::CalcSideBackVertex(const vxm_CUtilVec3f& Pos, const v
                                               const vxm_CUtilVec2f& GlyphPoint, float D, float TexScale,
                                               vxm_CUtilVec3f& BackBevPoint, vxm_CUtilVec2f& BackBevTexCoord)
 {
-  const float BackDepth = 1.0f - D;
-  BackBevPoint = Pos + Forw * GlyphPoint.x + Up * GlyphPoint.y + Extrude * BackDepth;
+  BackBevPoint = CalcSideBackPoint(Pos, Forw, Up, Extrude, GlyphPoint, D);
   BackBevTexCoord = CalcBackTexCoord(GlyphPoint, TexScale);
 }
 
-vxm_CUtilVec2f vxm_CEngFontStdModel::CalcFrontTexCoord(const vxm_CUtilVec2f& Q, float TexScale)
-{
-  return Q * TexScale;
-}
+vxm_CUtilVec2f vxm_CEngFontStdModel::CalcFrontTexCoord(const vxm_CUtilVec2f& Q, float TexScale) { return Q * TexScale; }
 
 vxm_CUtilVec2f vxm_CEngFontStdModel::CalcBackTexCoord(const vxm_CUtilVec2f& Q, float TexScale)
 {
@@ -190,20 +211,23 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
   const vxm_CUtilVec3f DualExtrude = Up.GetCross(Forw).GetNormalized();
   const float W = BevelWidth, D = BevelDepth;
   const bool Bevel = W > 0.0f && D > 0.0f;
+  const vxm_CUtilVec2f* const P = GlyphPointArray;
+  const vxm_CUtilVec2f* const Nrm = GlyphNormalArray;
 
   // The inset directions: the mitred bevel directions, or the glyph normals as they are. A normal that is not
   // finite (a cusp of the outline) moves nothing.
-  const vxm_CUtilVec2f* GlyphBloat = GlyphNormalArray;
+  const vxm_CUtilVec2f* GlyphBloat = Nrm;
   if (Bevel) {
-    GlyphBloat = CalcBloatDirs(MemPool, N, GlyphPointArray, GlyphNormalArray);
+    GlyphBloat = CalcBloatDirs(MemPool, N, P, Nrm);
   } else {
     bool AllFinite = true;
     for (int i = 0; i < N && AllFinite; ++i)
-      AllFinite = IsFinite(GlyphNormalArray[i]);
+      AllFinite = vxm_EngFontStdModelIsFinite(Nrm[i]);
     if (!AllFinite) {
       vxm_CUtilVec2f* Dirs = new (MemPool) vxm_CUtilVec2f[N];
+      VXM_SYS_ASSERT(Dirs != nullptr, kSrc);
       for (int i = 0; i < N; ++i)
-        Dirs[i] = IsFinite(GlyphNormalArray[i]) ? GlyphNormalArray[i] : vxm_CUtilVec2f(0.0f);
+        Dirs[i] = vxm_EngFontStdModelIsFinite(Nrm[i]) ? Nrm[i] : vxm_CUtilVec2f(0.0f);
       GlyphBloat = Dirs;
     }
   }
@@ -216,16 +240,16 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
   vxm_CUtilVec2f TexCoord;
 
   // Front: the inset outline at depth 0, the interior triangles as they are.
-  unsigned int Base = static_cast<unsigned int>(FrontPointArray.GetCnt());
+  const unsigned int FrontBase = static_cast<unsigned int>(FrontPointArray.GetCnt());
   ReserveVerts(MemPool, FrontPointArray, FrontNormalArray, FrontTexCoordArray, N);
   for (int i = 0; i < N; ++i) {
-    CalcFrontVertex(Pos, Forw, Up, GlyphPointArray[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
+    CalcFrontVertex(Pos, Forw, Up, P[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
     AddVert(MemPool, FrontPointArray, FrontNormalArray, FrontTexCoordArray, Point, FrontNormal, TexCoord);
   }
   FrontIdxArray.Reserve(MemPool, FrontIdxArray.GetCnt() + 3 * TriCnt);
   for (int t = 0; t < TriCnt; ++t)
     for (int j = 0; j < 3; ++j)
-      FrontIdxArray.InsertBack(MemPool, Base + InteriorIdxArray[3 * t + j]);
+      FrontIdxArray.InsertBack(MemPool, FrontBase + InteriorIdxArray[3 * t + j]);
 
   // Exact comparison: -0 counts as 0, a NaN component as different.
   if (!(Extrude != vxm_CUtilVec3f(0.0f)))
@@ -233,44 +257,68 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
 
   // Back: the inset outline at depth 1, the front's triangles from last to first, each turned round.
   const vxm_CUtilVec3f BackNormal = -FrontNormal;
-  Base = static_cast<unsigned int>(BackPointArray.GetCnt());
+  const unsigned int BackBase = static_cast<unsigned int>(BackPointArray.GetCnt());
   ReserveVerts(MemPool, BackPointArray, BackNormalArray, BackTexCoordArray, N);
   for (int i = 0; i < N; ++i) {
-    CalcBackVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
+    CalcBackVertex(Pos, Forw, Up, Extrude, P[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
     AddVert(MemPool, BackPointArray, BackNormalArray, BackTexCoordArray, Point, BackNormal, TexCoord);
   }
   BackIdxArray.Reserve(MemPool, BackIdxArray.GetCnt() + 3 * TriCnt);
   for (int t = TriCnt - 1; t >= 0; --t)
     for (int j = 2; j >= 0; --j)
-      BackIdxArray.InsertBack(MemPool, Base + InteriorIdxArray[3 * t + j]);
+      BackIdxArray.InsertBack(MemPool, BackBase + InteriorIdxArray[3 * t + j]);
+
+  // The normals of the walls and bevels depend on the glyph normal alone, which the two vertices of a line
+  // share: each is formed once per run of equal normals, in a pass of its own.
+  const int Rings = Bevel ? 3 : 1;
+  vxm_CUtilVec3f* const RingNormals = new (MemPool) vxm_CUtilVec3f[Rings * N];
+  VXM_SYS_ASSERT(RingNormals != nullptr, kSrc);
+  for (int i = 0; i < N; ++i) {
+    vxm_CUtilVec3f* const r = RingNormals + Rings * i;
+    if (i > 0 && SameBits(Nrm[i], Nrm[i - 1])) {
+      for (int k = 0; k < Rings; ++k)
+        r[k] = r[k - Rings];
+      continue;
+    }
+    r[0] = CalcSideNormal(DualForw, DualUp, Nrm[i]);
+    if (Bevel) {
+      r[1] = CalcFrontBevelNormal(DualForw, DualUp, DualExtrude, W, D, Nrm[i]);
+      r[2] = CalcBackBevelNormal(DualForw, DualUp, DualExtrude, W, D, Nrm[i]);
+    }
+  }
 
   // Side walls: the outline at depth D (vertex 2i) and at depth 1 - D (vertex 2i + 1).
-  Base = static_cast<unsigned int>(SidePointArray.GetCnt());
+  const unsigned int SideBase = static_cast<unsigned int>(SidePointArray.GetCnt());
   ReserveVerts(MemPool, SidePointArray, SideNormalArray, SideTexCoordArray, 2 * N);
   for (int i = 0; i < N; ++i) {
-    const vxm_CUtilVec3f SideNormal = CalcSideNormal(DualForw, DualUp, GlyphNormalArray[i]);
+    const vxm_CUtilVec3f& SideNormal = RingNormals[Rings * i];
     const float u = OutlineCoordArray[i];
-    CalcSideFrontVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], D, TexScale, Point, TexCoord);
-    AddVert(MemPool, SidePointArray, SideNormalArray, SideTexCoordArray, Point, SideNormal,
-            CalcSideTexCoordFront(u, SideTexScale));
-    CalcSideBackVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], D, TexScale, Point, TexCoord);
-    AddVert(MemPool, SidePointArray, SideNormalArray, SideTexCoordArray, Point, SideNormal,
-            CalcSideTexCoordBack(u, SideTexScale));
+    SidePointArray.InsertBack(MemPool, CalcSideFrontPoint(Pos, Forw, Up, Extrude, P[i], D));
+    SidePointArray.InsertBack(MemPool, CalcSideBackPoint(Pos, Forw, Up, Extrude, P[i], D));
+    SideNormalArray.InsertBack(MemPool, SideNormal);
+    SideNormalArray.InsertBack(MemPool, SideNormal);
+    SideTexCoordArray.InsertBack(MemPool, CalcSideTexCoordFront(u, SideTexScale));
+    SideTexCoordArray.InsertBack(MemPool, CalcSideTexCoordBack(u, SideTexScale));
   }
-  AddRingIndices(MemPool, SideIdxArray, Base, EdgeCnt, OutlineIdxArray, 0);
+  AddRingIndices(MemPool, SideIdxArray, SideBase, EdgeCnt, OutlineIdxArray, 0);
 
   if (!Bevel)
     return;
 
+  // The bevel rings join the faces to the walls: their points and face coordinates are those already made
+  // there (the same sums), read back rather than formed again.
   // Front bevel: the inset point at depth 0 (vertex 2i) and the outline at depth D (vertex 2i + 1).
-  Base = static_cast<unsigned int>(FrontBevPointArray.GetCnt());
+  unsigned int Base = static_cast<unsigned int>(FrontBevPointArray.GetCnt());
   ReserveVerts(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, 2 * N);
+  const vxm_CUtilVec3f* FacePoints = FrontPointArray.GetPtr() + FrontBase;
+  const vxm_CUtilVec2f* FaceTexCoords = FrontTexCoordArray.GetPtr() + FrontBase;
+  const vxm_CUtilVec3f* WallPoints = SidePointArray.GetPtr() + SideBase;
   for (int i = 0; i < N; ++i) {
-    const vxm_CUtilVec3f FrontBevNormal = CalcFrontBevelNormal(DualForw, DualUp, DualExtrude, W, D, GlyphNormalArray[i]);
-    CalcFrontVertex(Pos, Forw, Up, GlyphPointArray[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
-    AddVert(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, Point, FrontBevNormal, TexCoord);
-    CalcSideFrontVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], D, TexScale, Point, TexCoord);
-    AddVert(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, Point, FrontBevNormal, TexCoord);
+    const vxm_CUtilVec3f& FrontBevNormal = RingNormals[Rings * i + 1];
+    AddVert(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, FacePoints[i], FrontBevNormal,
+            FaceTexCoords[i]);
+    AddVert(MemPool, FrontBevPointArray, FrontBevNormalArray, FrontBevTexCoordArray, WallPoints[2 * i], FrontBevNormal,
+            CalcFrontTexCoord(P[i], TexScale));
   }
   AddRingIndices(MemPool, FrontBevIdxArray, Base, EdgeCnt, OutlineIdxArray, 0);
 
@@ -278,12 +326,15 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
   // front edge is the outline.
   Base = static_cast<unsigned int>(BackBevPointArray.GetCnt());
   ReserveVerts(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, 2 * N);
+  FacePoints = BackPointArray.GetPtr() + BackBase;
+  FaceTexCoords = BackTexCoordArray.GetPtr() + BackBase;
+  WallPoints = SidePointArray.GetPtr() + SideBase;
   for (int i = 0; i < N; ++i) {
-    const vxm_CUtilVec3f BackBevNormal = CalcBackBevelNormal(DualForw, DualUp, DualExtrude, W, D, GlyphNormalArray[i]);
-    CalcBackVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
-    AddVert(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, Point, BackBevNormal, TexCoord);
-    CalcSideBackVertex(Pos, Forw, Up, Extrude, GlyphPointArray[i], D, TexScale, Point, TexCoord);
-    AddVert(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, Point, BackBevNormal, TexCoord);
+    const vxm_CUtilVec3f& BackBevNormal = RingNormals[Rings * i + 2];
+    AddVert(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, FacePoints[i], BackBevNormal,
+            FaceTexCoords[i]);
+    AddVert(MemPool, BackBevPointArray, BackBevNormalArray, BackBevTexCoordArray, WallPoints[2 * i + 1], BackBevNormal,
+            CalcBackTexCoord(P[i], TexScale));
   }
   AddRingIndices(MemPool, BackBevIdxArray, Base, EdgeCnt, OutlineIdxArray, 1);
 }

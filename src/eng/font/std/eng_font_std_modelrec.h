@@ -12,10 +12,10 @@ class VXM_ENG_FONT_STD_EXPORT vxm_CEngFontStdModelLayer {
 public:
   vxm_CUtilStr Str[5]; // the five tokens in string order, Str[0] first
 
-  vxm_CEngFontStdModelLayer();                                           // five empty tokens
-  vxm_CEngFontStdModelLayer(const vxm_CEngFontStdModelLayer& Other);     // the five tokens copied, first first
+  vxm_CEngFontStdModelLayer();                                                  // five empty tokens
+  vxm_CEngFontStdModelLayer(const vxm_CEngFontStdModelLayer& Other);            // the five tokens copied, first first
   vxm_CEngFontStdModelLayer& operator=(const vxm_CEngFontStdModelLayer& Other); // assigned in order
-  ~vxm_CEngFontStdModelLayer();                                          // the tokens, the last first
+  ~vxm_CEngFontStdModelLayer();                                                 // the tokens, the last first
 };
 
 // One text element of a model: a text laid out with a font and extruded into a mesh. Plain public record;

@@ -71,8 +71,8 @@ vxm_CUtilStr vxm_EngFontStdModelParseTokenToBar(vxm_CUtilMsgHandler*, const vxm_
   return ParseTokenUpTo(Desc, Idx, false);
 }
 
-float vxm_EngFontStdModelParseFloat(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                    const vxm_CUtilStr& Desc, int& Idx)
+float vxm_EngFontStdModelParseFloat(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                    int& Idx)
 {
   const vxm_CUtilStr ValStr = vxm_EngFontStdModelParseToken(MsgHandler, Info, Desc, Idx);
   float Val = 0.0f;
@@ -93,16 +93,16 @@ void vxm_EngFontStdModelExpectBar(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
                     "Rectangle model string: Expecting bar before \"[2]\".", Info, Desc, Idx);
 }
 
-void vxm_EngFontStdModelExpectComma(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                    const vxm_CUtilStr& Desc, int& Idx)
+void vxm_EngFontStdModelExpectComma(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                    int& Idx)
 {
   if (!Accept(Desc, Idx, ','))
     ReportSeparator(MsgHandler, "eng/model/special/eng_model_special_rect.expect_comma",
                     "Rectangle model string: Expecting comma before \"[2]\".", Info, Desc, Idx);
 }
 
-bool vxm_EngFontStdModelCommaOrBar(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                   const vxm_CUtilStr& Desc, int& Idx)
+bool vxm_EngFontStdModelCommaOrBar(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                   int& Idx)
 {
   if (Accept(Desc, Idx, ','))
     return true;
@@ -147,26 +147,11 @@ void vxm_EngFontStdModelParseUsageSet(vxm_CUtilMsgHandler*, const vxm_CUtilStr&,
 
 bool vxm_EngFontStdModelParseAlign(const vxm_CUtilStr& AlignStr, float& AlignDeltaX, float& AlignDeltaY)
 {
-  AlignDeltaX = 0.0f;
-  AlignDeltaY = 0.0f;
-  bool l = false, c = false, r = false, b = false, m = false, t = false;
-  for (int i = 0; i < AlignStr.GetLen(); ++i) {
-    switch (AlignStr[i]) {
-    case 'l': l = true; break;
-    case 'c': c = true; break;
-    case 'r': r = true; break;
-    case 'b': b = true; break;
-    case 'm': m = true; break;
-    case 't': t = true; break;
-    default: return false;
-    }
-  }
-  // The horizontal axis is settled first: a vertical conflict returns false with AlignDeltaX already set.
-  return vxm_EngFontStdAlignAxisFactor(r, c, l, AlignDeltaX) && vxm_EngFontStdAlignAxisFactor(t, m, b, AlignDeltaY);
+  return vxm_EngFontStdAlignOfLetters(AlignStr, AlignDeltaX, AlignDeltaY);
 }
 
-void vxm_EngFontStdModelReportAlign(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                    const vxm_CUtilStr& Desc, const vxm_CUtilStr& AlignStr)
+void vxm_EngFontStdModelReportAlign(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                    const vxm_CUtilStr& AlignStr)
 {
   vxm_UtilMsgReportError(MsgHandler, vxm_CUtilMsg("eng/font/std/eng_font_std_model.align_syntax",
                                                   "[0:]Illegal alignment specification \"[2]\" in font model \"[1]\".",
@@ -209,4 +194,19 @@ void vxm_EngFontStdModelParseHead(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
     more = vxm_EngFontStdModelCommaOrBar(MsgHandler, Info, Desc, Idx);
     LayerArray.InsertBack(Layer);
   } while (more);
+}
+
+void vxm_CEngFontStdModelReportBudget::Report(int Level, const vxm_CUtilMsg& Msg)
+{
+  for (int i = 0; i < Msg.GetInfoCnt(); ++i)
+    Used += Msg.GetInfo(i).GetLen();
+  if (!IsSpent())
+    Handler->Report(Level, Msg);
+}
+
+void vxm_EngFontStdModelReportTooMany(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
+                                      const vxm_CUtilStr& Desc, int Idx)
+{
+  ReportSeparator(MsgHandler, "eng/model/special/eng_model_special_rect.too_many_errors",
+                  "Rectangle model string: Too many errors; ignoring the rest \"[2]\".", Info, Desc, Idx);
 }

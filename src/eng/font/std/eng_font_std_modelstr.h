@@ -23,18 +23,18 @@ vxm_CUtilStr vxm_EngFontStdModelParseTokenToBar(vxm_CUtilMsgHandler* MsgHandler,
                                                 const vxm_CUtilStr& Desc, int& Idx);
 // A plain token read as a float: 0 for an empty token; a token that vxm_CUtilStrUtil::ParseFloat rejects is
 // reported (syntax_float, info 2 the token) and gives what the parser left, 0.
-float vxm_EngFontStdModelParseFloat(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                    const vxm_CUtilStr& Desc, int& Idx);
+float vxm_EngFontStdModelParseFloat(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                    int& Idx);
 // Consumes a '|'; anything else, the end included, is reported (expect_bar, info 2 the rest of Desc).
 void vxm_EngFontStdModelExpectBar(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
                                   int& Idx);
 // Consumes a ','; anything else, the end included, is reported (expect_comma, info 2 the rest of Desc).
-void vxm_EngFontStdModelExpectComma(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                    const vxm_CUtilStr& Desc, int& Idx);
+void vxm_EngFontStdModelExpectComma(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                    int& Idx);
 // After a layer: ',' is consumed and gives true (another layer), '|' is consumed and gives false (the list
 // ends); anything else, the end included, is reported (expect_comma_or_bar) and gives false.
-bool vxm_EngFontStdModelCommaOrBar(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                   const vxm_CUtilStr& Desc, int& Idx);
+bool vxm_EngFontStdModelCommaOrBar(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                   int& Idx);
 // After an element: '|' is consumed and gives true (another element); the end of Desc gives false silently;
 // anything else is reported (expect_bar_or_end, info 2 the rest of Desc) and gives false. A zero byte or a
 // malformed sequence before the end counts as anything else, so that the rest it cuts off is reported.
@@ -53,19 +53,19 @@ void vxm_EngFontStdModelParseUsageSet(vxm_CUtilMsgHandler* MsgHandler, const vxm
 bool vxm_EngFontStdModelParseAlign(const vxm_CUtilStr& AlignStr, float& AlignDeltaX, float& AlignDeltaY);
 
 // Report of an alignment that vxm_EngFontStdModelParseAlign rejected (align_syntax, info 2 AlignStr).
-void vxm_EngFontStdModelReportAlign(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                    const vxm_CUtilStr& Desc, const vxm_CUtilStr& AlignStr);
+void vxm_EngFontStdModelReportAlign(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                    const vxm_CUtilStr& AlignStr);
 
-// One element after its font identifier: the vectors, floats, alignment token and text, read with their
-// separators (steps 1 to 7 of an element except the font identifier). Returns what
-// vxm_EngFontStdModelBarOrEnd found: true when another element follows.
+// The fields of one element as the string gives them, before its font is fetched and its alignment read.
 struct vxm_CEngFontStdModelElemText {
-  vxm_CUtilStr FontIdent;
-  vxm_CUtilVec3f Base, Forw, Up, Extrude;
-  float BevelWidth, BevelDepth, TexScale, SideTexScale;
-  vxm_CUtilStr AlignStr;
-  vxm_CUtilStr Text;
+  vxm_CUtilStr FontIdent;                               // vector font identifier (may hold commas)
+  vxm_CUtilVec3f Base, Forw, Up, Extrude;               // the four vectors, three floats each
+  float BevelWidth, BevelDepth, TexScale, SideTexScale; // the two pairs of floats
+  vxm_CUtilStr AlignStr;                                // the alignment letters, unread
+  vxm_CUtilStr Text;                                    // the text (no ',' or '|')
 };
+// One element after its font identifier: the bar after it, the vectors, floats, alignment token and text with
+// their separators, then vxm_EngFontStdModelBarOrEnd, whose result it returns (true: another element follows).
 bool vxm_EngFontStdModelParseElemText(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
                                       const vxm_CUtilStr& Desc, int& Idx, vxm_CEngFontStdModelElemText& Out);
 // The usage part and its bar, then the layer list up to its closing bar, appended to LayerArray (at least one
@@ -74,30 +74,54 @@ void vxm_EngFontStdModelParseHead(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
                                   int& Idx, vxm_CUtilStr& UsageSetStr,
                                   vxm_CUtilArray<vxm_CEngFontStdModelLayer>& LayerArray);
 
+// Passes the reports of one parse on to a handler until the infos handed out reach a budget, then drops the
+// rest: every report carries the whole model string, and a long string made of separators alone (a megabyte of
+// bars) would otherwise report a hundred thousand times, each time a megabyte. The budget, 256 MiB of infos,
+// is far beyond any string written by hand; only such floods reach it. Lives on the stack of the parse.
+class vxm_CEngFontStdModelReportBudget : public vxm_CUtilMsgHandler {
+public:
+  static constexpr long long kBudget = 1LL << 28; // bytes of infos passed on, at most
+
+  explicit vxm_CEngFontStdModelReportBudget(vxm_CUtilMsgHandler* NewHandler) : Handler(NewHandler), Used(0) {}
+  // To the handler while the budget lasts; afterwards nothing.
+  void Report(int Level, const vxm_CUtilMsg& Msg) override;
+  bool IsSpent() const { return Used > kBudget; } // a report has been dropped
+
+  vxm_CUtilMsgHandler* Handler; // not null; not owned
+  long long Used;               // bytes of infos of the reports so far, the dropped one included
+};
+// The report that ends a parse whose budget is spent (too_many_errors, info 2 the rest of Desc from Idx).
+void vxm_EngFontStdModelReportTooMany(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
+                                      const vxm_CUtilStr& Desc, int Idx);
+
 // The whole parse of Desc from byte 0: usage part, layers, then every element, each appended to ElemArray (at
 // least one). For each element, after its text and separator: Font = FetchFont(FontIdent) (a
 // vxm_CUtilPtr<vxm_CEngFont>, may be null); then the alignment (reported when rejected); then
-// CheckFont(Font) (the caller's vectorizable test, which reports and keeps the font). The usage set is left
-// to the caller (vxm_EngFontStdModelParseUsageSet on UsageSetStr). Every repetition consumes a separator, so
-// the parse ends after at most one element per '|' of Desc.
+// CheckFont(Font) (the caller's vectorizable test, which reports to the caller's handler and keeps the font).
+// The usage set is left to the caller (vxm_EngFontStdModelParseUsageSet on UsageSetStr). Every repetition
+// consumes a separator, so the parse ends after at most one element per '|' of Desc. The parse's own reports go
+// through a vxm_CEngFontStdModelReportBudget: once it is spent, the element list ends after the element at hand
+// with one too_many_errors report.
 template <class FetchF, class CheckF>
-void vxm_EngFontStdModelParseDesc(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
-                                  const vxm_CUtilStr& Desc, vxm_CUtilStr& UsageSetStr,
-                                  vxm_CUtilArray<vxm_CEngFontStdModelLayer>& LayerArray,
+void vxm_EngFontStdModelParseDesc(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                  vxm_CUtilStr& UsageSetStr, vxm_CUtilArray<vxm_CEngFontStdModelLayer>& LayerArray,
                                   vxm_CUtilArray<vxm_CEngFontStdModelElem>& ElemArray, FetchF&& FetchFont,
                                   CheckF&& CheckFont)
 {
+  // Without a handler the first report throws, so there is nothing to budget.
+  vxm_CEngFontStdModelReportBudget Budget(MsgHandler);
+  vxm_CUtilMsgHandler* const Reports = MsgHandler ? &Budget : nullptr;
   int Idx = 0;
-  vxm_EngFontStdModelParseHead(MsgHandler, Info, Desc, Idx, UsageSetStr, LayerArray);
+  vxm_EngFontStdModelParseHead(Reports, Info, Desc, Idx, UsageSetStr, LayerArray);
   bool more;
   do {
     vxm_CEngFontStdModelElemText e;
-    e.FontIdent = vxm_EngFontStdModelParseTokenToBar(MsgHandler, Info, Desc, Idx);
-    more = vxm_EngFontStdModelParseElemText(MsgHandler, Info, Desc, Idx, e);
+    e.FontIdent = vxm_EngFontStdModelParseTokenToBar(Reports, Info, Desc, Idx);
+    more = vxm_EngFontStdModelParseElemText(Reports, Info, Desc, Idx, e);
     vxm_CUtilPtr<vxm_CEngFont> Font = FetchFont(e.FontIdent);
     float AlignDeltaX = 0.0f, AlignDeltaY = 0.0f;
     if (!vxm_EngFontStdModelParseAlign(e.AlignStr, AlignDeltaX, AlignDeltaY))
-      vxm_EngFontStdModelReportAlign(MsgHandler, Info, Desc, e.AlignStr);
+      vxm_EngFontStdModelReportAlign(Reports, Info, Desc, e.AlignStr);
     CheckFont(Font);
     vxm_CEngFontStdModelElem Elem;
     Elem.Font = Font;
@@ -113,5 +137,9 @@ void vxm_EngFontStdModelParseDesc(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
     Elem.AlignDeltaY = AlignDeltaY;
     Elem.Text = e.Text;
     ElemArray.InsertBack(Elem);
+    if (more && Budget.IsSpent()) {
+      vxm_EngFontStdModelReportTooMany(MsgHandler, Info, Desc, Idx);
+      more = false;
+    }
   } while (more);
 }

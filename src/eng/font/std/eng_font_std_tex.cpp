@@ -151,34 +151,7 @@ void* vxm_CEngFontStdTex::RttiCast(const vxm_CUtilRttiDesc* Desc)
 
 bool vxm_CEngFontStdTex::CalcAlignOfStr(vxm_CUtilVec2f& Result, const vxm_CUtilStr& Align)
 {
-  Result = vxm_CUtilVec2f(0.0f, 0.0f);
-  bool l = false, c = false, r = false, b = false, m = false, t = false;
-  for (int i = 0; i < Align.GetLen(); ++i) {
-    switch (Align[i]) {
-    case 'l':
-      l = true;
-      break;
-    case 'c':
-      c = true;
-      break;
-    case 'r':
-      r = true;
-      break;
-    case 'b':
-      b = true;
-      break;
-    case 'm':
-      m = true;
-      break;
-    case 't':
-      t = true;
-      break;
-    default:
-      return false;
-    }
-  }
-  // The horizontal factor first: a vertical error leaves it stored.
-  return vxm_EngFontStdAlignAxisFactor(r, c, l, Result.x) && vxm_EngFontStdAlignAxisFactor(t, m, b, Result.y);
+  return vxm_EngFontStdAlignOfLetters(Align, Result.x, Result.y);
 }
 
 // ---- vxm_CEngFontStdTexGfx ----
