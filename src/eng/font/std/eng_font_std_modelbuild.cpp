@@ -84,6 +84,18 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
   vxm_CUtilMemPoolArray<vxm_CUtilVec2f> TexCoordArray;
   vxm_CUtilMemPoolArray<vxm_CDrvMeshPacket> PacketArray;
   vxm_CUtilMemPoolArray<vxm_CEngMeshFamily> FamilyArray;
+  // The merged arrays take their final size at once, so that no run is copied twice.
+  int totVert = 0, totIdx = 0;
+  for (const SubMesh* s : {&Front, &Back, &Side, &FrontBev, &BackBev}) {
+    totVert += s->Point.GetCnt();
+    totIdx += s->Idx.GetCnt();
+  }
+  IdxArray.Reserve(Pool, totIdx);
+  PointArray.Reserve(Pool, totVert);
+  NormalArray.Reserve(Pool, totVert);
+  TexCoordArray.Reserve(Pool, totVert);
+  PacketArray.Reserve(Pool, 5);
+  FamilyArray.Reserve(Pool, 5);
   for (const SubMesh* s : {&Front, &Back, &Side, &FrontBev, &BackBev})
     AppendSubMesh(Pool, IdxArray, PointArray, NormalArray, TexCoordArray, PacketArray, FamilyArray, s->Idx, s->Point,
                   s->Normal, s->TexCoord);
