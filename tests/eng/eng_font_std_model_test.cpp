@@ -214,3 +214,38 @@ TEST(Model, HoldsItsFontsAndLetsGoOfRegistrationsFirst)
   EXPECT_TRUE(gone); // released with the model, after its registration ended
   EXPECT_EQ(hooks.Live("src/eng/font/std/eng_font_std_model"), 0);
 }
+
+namespace {
+// A recipient that lets go of the model when told, as a user that drops a model on its change may do.
+struct DroppingRecip : vxm_CUtilNotifRecip {
+  void HandleNotif() override
+  {
+    ++Told;
+    Model.Reset();
+  }
+  vxm_CUtilPtr<vxm_CEngFontStdModel> Model;
+  int Told = 0;
+};
+} // namespace
+
+TEST(Model, ARecipientMayDropTheModelInsideTheRebuild)
+{
+  // The model holds the last reference to its pool, and in the second round also to its font: both go while
+  // the rebuild and the font's notification are still running (the sanitizer build sees any use after).
+  for (bool fontHeldElsewhere : {true, false}) {
+    SCOPED_TRACE(fontHeldElsewhere ? "font held by the test" : "font held by the model only");
+    bool fontGone = false;
+    vxm_CUtilPtr<vxm_TestNotifFont> font(new vxm_TestNotifFont(&fontGone));
+    font->Glyphs['a'] = Square(4.0f);
+    vxm_TestNotifFont* raw = font;
+    DroppingRecip recip;
+    recip.Model = vxm_TestMakeModel(new vxm_CUtilMemPool(), {vxm_TestElem(font, "a")});
+    ASSERT_TRUE(recip.Model->RegisterNotif(&recip));
+    if (!fontHeldElsewhere)
+      font.Reset();
+    raw->Notify();
+    EXPECT_EQ(recip.Told, 1);
+    EXPECT_FALSE(recip.Model);
+    EXPECT_EQ(fontGone, !fontHeldElsewhere);
+  }
+}

@@ -202,3 +202,28 @@ TEST_F(ModelReloadFixture, FontsThatFailStillGiveAModel)
     EXPECT_EQ(hooks.Live(kModelSrc), 0);
   }
 }
+
+TEST_F(ModelReloadFixture, AUserMayDropTheModelWhenItIsToldOfTheChange)
+{
+  // Only the model holds its font: dropping the model inside its rebuild ends the font inside the font's own
+  // reload, while the resource manager is still telling its recipients.
+  struct Dropper : vxm_CUtilNotifRecip {
+    void HandleNotif() override
+    {
+      ++Told;
+      Model.Reset();
+    }
+    vxm_CUtilPtr<vxm_CEngFontStdModel> Model;
+    int Told = 0;
+  } dropper;
+  vxm_TestAllocRecorder hooks;
+  dropper.Model = Model(ElemStr("changing.ttf#24,,2", "AB"));
+  ASSERT_TRUE(dropper.Model);
+  dropper.Model->RegisterNotif(&dropper);
+  WriteRes("changing.ttf", TinyOtf);
+  EXPECT_TRUE(ResMgr->NotifyChanged("changing.ttf"));
+  EXPECT_EQ(dropper.Told, 1);
+  EXPECT_FALSE(dropper.Model);
+  EXPECT_EQ(hooks.Live(kModelSrc), 0);
+  EXPECT_TRUE(ResMgr->NotifyChanged("changing.ttf")); // the font is gone and tells nobody
+}

@@ -36,7 +36,10 @@ void vxm_CEngFontStdModel::Rebuild()
     NotifMgr.PerformNotif();
     return;
   }
-  vxm_CUtilMemPoolFrm frm(MemPool);
+  // A recipient told at the end may let go of the model, and with it of the pool: the frame keeps the pool
+  // alive until it has closed, and nothing of the model is touched after the recipients are told.
+  vxm_CUtilPtr<vxm_CUtilMemPool> pool = MemPool;
+  vxm_CUtilMemPoolFrm frm(pool);
   // The store's entries are unregistered from their fonts as it lets go of them, so a font that
   // reloads later tells only the entries of this build.
   FontNotifStore.Reset();
