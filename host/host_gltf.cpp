@@ -47,6 +47,19 @@ template <class T> T ElemAt(const BankView& View, int I)
   return v;
 }
 
+// True when the Cnt normals from First on all have unit length, as glTF asks of its normals.
+bool UnitNormals(const BankView& Normals, int First, int Cnt)
+{
+  for (int i = First; i < First + Cnt; ++i) {
+    const vxm_CDrvFloat32X3 n = ElemAt<vxm_CDrvFloat32X3>(Normals, i);
+    const double len2 =
+        static_cast<double>(n.X) * n.X + static_cast<double>(n.Y) * n.Y + static_cast<double>(n.Z) * n.Z;
+    if (!(std::fabs(len2 - 1.0) < 1e-4))
+      return false;
+  }
+  return true;
+}
+
 void AppendJsonStr(std::string& Out, const std::string& S)
 {
   Out += '"';
@@ -198,7 +211,7 @@ std::vector<unsigned char> vxm_HostGlbOfMesh(const vxm_CEngMeshData& Mesh, const
       const std::size_t at = static_cast<std::size_t>(vertBase);
       prim.Attribs =
           "\"POSITION\":" + std::to_string(b.AddAccessor(posView, at * 12, pk.VertCnt, true, "VEC3", minMax));
-      if (normalView >= 0)
+      if (normalView >= 0 && UnitNormals(normal, static_cast<int>(vertBase), pk.VertCnt))
         prim.Attribs +=
             ",\"NORMAL\":" + std::to_string(b.AddAccessor(normalView, at * 12, pk.VertCnt, true, "VEC3", ""));
       if (texView >= 0)

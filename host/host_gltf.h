@@ -7,10 +7,11 @@ struct vxm_CEngMeshData;
 
 // The glTF 2.0 binary file of Mesh: one node with one mesh whose primitives are the mesh's packets that
 // have indices (triangles), each with its positions, normals and first texture coordinates where the
-// mesh has those banks, and 32-bit indices counted from the packet's first vertex. Name names the node
-// and the mesh. Reads the banks through their descriptions and refuses, with a sentence in Error and an
-// empty result, a mesh that no glTF reader could take as it is: a bank of another element type, counts
-// that do not add up, an index outside its packet, a non-finite position.
+// mesh has those banks, and 32-bit indices counted from the packet's first vertex. A packet with a normal
+// that is not of unit length (a degenerate frame gives zero normals) is written without normals, which a
+// glTF reader then derives from the faces. Name names the node and the mesh. Reads the banks through their descriptions
+// and refuses, with a sentence in Error and an empty result, a mesh that no glTF reader could take as it is: a bank of
+// another element type, counts that do not add up, an index outside its packet, a non-finite position.
 std::vector<unsigned char> vxm_HostGlbOfMesh(const vxm_CEngMeshData& Mesh, const std::string& Name, std::string& Error);
 
 // vxm_HostGlbOfMesh written to the file Path; false with a sentence in Error when the mesh is refused or

@@ -126,6 +126,23 @@ TEST(HostGltf, CubeInThreePacketsPassesTheValidator)
   EXPECT_EQ(r.Triangles, 12) << r.Output;
 }
 
+TEST(HostGltf, PacketsWithZeroNormalsAreWrittenWithoutNormals)
+{
+  // A model in a degenerate frame hands out zero normals, which glTF does not allow.
+  HandMesh cube = Cube();
+  for (int i = 4; i < 8; ++i)
+    cube.Normal[static_cast<std::size_t>(i)] = {0.0f, 0.0f, 0.0f};
+  cube.Normal[20] = {0.0f, 0.0f, 2.0f};
+  const std::string path = OutPath("host_gltf_zero_normals.glb");
+  std::string error;
+  ASSERT_TRUE(vxm_HostWriteGlb(cube.Finish(), "cube", path.c_str(), error)) << error;
+  const GltfReport r = RunGltfValidator(path);
+  ASSERT_TRUE(r.Ran) << r.Output;
+  EXPECT_EQ(r.Errors, 0) << r.Output;
+  EXPECT_EQ(r.DrawCalls, 3) << r.Output;
+  EXPECT_EQ(r.Triangles, 12) << r.Output;
+}
+
 TEST(HostGltf, MeshWithoutTrianglesIsAnEmptyScene)
 {
   // What a model without text hands out: five empty packets and banks of count 0 without data.
