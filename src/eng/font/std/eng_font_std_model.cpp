@@ -22,6 +22,8 @@ vxm_CEngFontStdModel::vxm_CEngFontStdModel(vxm_CUtilMsgHandler* MsgHandler_, con
   NormalBankKey = VXM_NEW(kSrc) vxm_CUtilPtrBase();
   TexCoordBankKey = VXM_NEW(kSrc) vxm_CUtilPtrBase();
   MemPool = MemPool_;
+  for (int k = 0; k < 5; ++k)
+    SubVertCntHint[k] = SubIdxCntHint[k] = 0;
   FontNotifStore.Bind(this, &vxm_CEngFontStdModel::HandleFontNotif);
   Rebuild();
 }
@@ -47,6 +49,10 @@ void vxm_CEngFontStdModel::Rebuild()
   BuildMeshData(MemPool, nullptr, &mesh, &FontNotifStore);
   BoundCenter = mesh.BoundCen;
   BoundHalfExtent = mesh.BoundExt;
+  for (int k = 0; k < 5; ++k) {
+    SubVertCntHint[k] = mesh.Topol.Families[k].VertCnt;
+    SubIdxCntHint[k] = mesh.Topol.Families[k].IdxCnt;
+  }
   NotifMgr.PerformNotif();
 }
 

@@ -131,6 +131,10 @@ public:
   vxm_CUtilNotifMgr NotifMgr;     // the recipients registered through RegisterNotif
   // The entries registered with the fonts at the last own build, bound to HandleFontNotif.
   vxm_CUtilNotifStoreMember<vxm_CEngFontStdModel> FontNotifStore;
+  // Vertex and index counts of the five sub-meshes (front, back, side, front bevel, back bevel) of the last own
+  // build: every build reserves that much at once, since the same elements and fonts give the same counts.
+  int SubVertCntHint[5];
+  int SubIdxCntHint[5];
 
   // Glyph mesh geometry. Glyph points p are glyph units (pixels at the font's size), y up, outer loops
   // counter-clockwise with normals pointing out of the filled area. Model space is spanned by Forw and Up (one

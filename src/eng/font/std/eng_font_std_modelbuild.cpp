@@ -36,6 +36,14 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
 {
   vxm_CUtilMemPoolSet<vxm_CEngFont*> UsedFontSet;
   SubMesh Front, Back, Side, FrontBev, BackBev;
+  SubMesh* const subs[5] = {&Front, &Back, &Side, &FrontBev, &BackBev};
+  // Room for what the last own build held, so that the sub-meshes of the same text are not copied as they grow.
+  for (int k = 0; k < 5; ++k) {
+    subs[k]->Idx.Reserve(Pool, SubIdxCntHint[k]);
+    subs[k]->Point.Reserve(Pool, SubVertCntHint[k]);
+    subs[k]->Normal.Reserve(Pool, SubVertCntHint[k]);
+    subs[k]->TexCoord.Reserve(Pool, SubVertCntHint[k]);
+  }
   const int elemCnt = ElemArray.GetCnt();
   for (int e = 0; e < elemCnt; ++e) {
     vxm_CEngFontStdModelElem& Elem = ElemArray.RefAt(e);
@@ -86,7 +94,7 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
   vxm_CUtilMemPoolArray<vxm_CEngMeshFamily> FamilyArray;
   // The merged arrays take their final size at once, so that no run is copied twice.
   int totVert = 0, totIdx = 0;
-  for (const SubMesh* s : {&Front, &Back, &Side, &FrontBev, &BackBev}) {
+  for (const SubMesh* s : subs) {
     totVert += s->Point.GetCnt();
     totIdx += s->Idx.GetCnt();
   }
@@ -96,7 +104,7 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
   TexCoordArray.Reserve(Pool, totVert);
   PacketArray.Reserve(Pool, 5);
   FamilyArray.Reserve(Pool, 5);
-  for (const SubMesh* s : {&Front, &Back, &Side, &FrontBev, &BackBev})
+  for (const SubMesh* s : subs)
     AppendSubMesh(Pool, IdxArray, PointArray, NormalArray, TexCoordArray, PacketArray, FamilyArray, s->Idx, s->Point,
                   s->Normal, s->TexCoord);
 
