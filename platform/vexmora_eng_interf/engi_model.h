@@ -113,10 +113,10 @@ public:
   virtual int GetLayerStrCnt() = 0;              // layer strings
   virtual vxm_CUtilStr GetLayerStr(int Idx) = 0; // empty outside 0..GetLayerStrCnt() - 1
   virtual void GetBound(vxm_CUtilVec3f& Center, vxm_CUtilVec3f& HalfExtent) = 0; // axis-aligned box
-  // Fills Compos for the usage atom Usage, with the mesh built into MemPool when WithMesh; the ints
-  // select within the model and the engine's view in the engine's own terms.
-  virtual void GetMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, int View0, int View1,
-                             float View2, float View3, bool WithMesh, vxm_CEngMeshCompos& Compos) = 0;
+  // Fills Compos for the usage atom Usage, with the mesh built into MemPool when WithMesh. The two leading
+  // ints and the four arguments after Usage are the engine's own; this stand-in gives them plain types.
+  virtual void GetMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, int Arg0, int Arg1,
+                             float Arg2, float Arg3, bool WithMesh, vxm_CEngMeshCompos& Compos) = 0;
   // Appends the compositions (with meshes in MemPool) of the usage atom Usage to List.
   virtual void CollectMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage,
                                  vxm_CUtilMemPoolArray<vxm_CEngMeshCompos>& List) = 0;

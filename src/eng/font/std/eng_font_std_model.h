@@ -71,8 +71,8 @@ public:
   void GetBound(vxm_CUtilVec3f& Center, vxm_CUtilVec3f& HalfExtent) override; // of the last own build
   // Fills Compos (CalcMeshCompos) only when UsageSet holds Usage; otherwise leaves it as it is. The
   // mesh and its banks live in MemPool until the caller's pool frame ends, and refer to the model.
-  void GetMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, int View0, int View1,
-                     float View2, float View3, bool WithMesh, vxm_CEngMeshCompos& Compos) override;
+  void GetMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, int Arg0, int Arg1,
+                     float Arg2, float Arg3, bool WithMesh, vxm_CEngMeshCompos& Compos) override;
   // Appends one composition with its mesh to List only when UsageSet holds Usage.
   void CollectMeshCompos(int Sel0, int Sel1, vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage,
                          vxm_CUtilMemPoolArray<vxm_CEngMeshCompos>& List) override;
