@@ -318,13 +318,16 @@ TEST(ModelBuild, CompositionsCarryLayerTablesAndTheStoredBounds)
     EXPECT_EQ(compos.Word5, 0x5A5Au);
     EXPECT_EQ(compos.LayerCnt, c.Layers);
     ASSERT_EQ(compos.LayerStrCnt, 5 * c.Layers);
-    // Valid blocks also for 0 layers.
+    // Valid blocks of their own also for 0 layers (one byte each; the sanitizer build sees a write past it).
     ASSERT_NE(compos.LayerTableA, nullptr);
     ASSERT_NE(compos.LayerTableB, nullptr);
+    EXPECT_NE(compos.LayerTableA, compos.LayerTableB);
     for (int i = 0; i < compos.LayerStrCnt; ++i) {
       EXPECT_EQ(compos.LayerTableA[i], i);
       EXPECT_EQ(compos.LayerTableB[i], 64);
     }
+    *reinterpret_cast<volatile unsigned char*>(compos.LayerTableA) = 1;
+    *reinterpret_cast<volatile unsigned char*>(compos.LayerTableB) = 1;
     if (c.WithMesh) {
       EXPECT_GT(compos.MeshData->Topol.VertCnt, 0);
       EXPECT_EQ(compos.MeshData->NameText, b.Model->Info.GetChars());
