@@ -51,7 +51,7 @@ TEST_F(VecDecompFonts, FixtureOutlinesFlattenToTheirKnownPolygons)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.File) + " " + static_cast<char>(c.Code));
-    vxm_TestFace face(vxm_TestFontPath(c.File), 0);
+    vxm_TestSizedFace face(vxm_TestFontPath(c.File), 0);
     ASSERT_TRUE(face.IsOpen());
     const FT_Outline* outline = face.Load(c.Code);
     ASSERT_NE(outline, nullptr);
@@ -89,7 +89,7 @@ TEST_F(VecDecompFonts, FixtureOutlinesFlattenToTheirKnownPolygons)
 
 TEST_F(VecDecompFonts, TheSquareRunsClockwiseFromItsFirstPoint)
 {
-  vxm_TestFace face(vxm_TestFontPath("square.ttf"), 0);
+  vxm_TestSizedFace face(vxm_TestFontPath("square.ttf"), 0);
   vxm_CUtilMemPoolFrm frm(Pool);
   vxm_TestWalk w(Pool, 5.0f);
   ASSERT_EQ(vxm_TestWalkOutline(w, face.Load('A')), 0);
@@ -109,7 +109,7 @@ TEST_F(VecDecompFonts, TheSquareRunsClockwiseFromItsFirstPoint)
   EXPECT_EQ(f.I, (std::vector<unsigned int>{0, 1, 2, 3, 4, 5, 6, 7}));
 
   // A repeated outline point (zeroedge.ttf repeats (100, 500)) changes nothing.
-  vxm_TestFace dupFace(vxm_TestFontPath("zeroedge.ttf"), 0);
+  vxm_TestSizedFace dupFace(vxm_TestFontPath("zeroedge.ttf"), 0);
   vxm_TestWalk dup(Pool, 5.0f);
   ASSERT_EQ(vxm_TestWalkOutline(dup, dupFace.Load('A')), 0);
   EXPECT_EQ(dup.ZeroSegments, 1);
@@ -138,7 +138,7 @@ TEST_F(VecDecompFonts, RealGlyphsKeepTheInvariants)
   int zeroSegments[2] = {0, 0}, zeroLegCurves[2] = {0, 0};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Path) + " size " + std::to_string(c.Size) + " subdiv " + std::to_string(c.Subdiv));
-    vxm_TestFace face(c.Path, c.Size);
+    vxm_TestSizedFace face(c.Path, c.Size);
     ASSERT_TRUE(face.IsOpen());
     const int cnt = c.AllGlyphs ? static_cast<int>(face.Face->num_glyphs) : 0x180;
     int walked = 0, curves = 0, failures = 0;
@@ -180,7 +180,7 @@ TEST_F(VecDecompFonts, FlattenedAreasApproachTheOutlineAreasQuadratically)
                {kDejaVu, 'S'}, {kNimbus, 'O'}, {kNimbus, 'S'}, {kNimbus, 'g'}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Path + " " + static_cast<char>(c.Code));
-    vxm_TestFace face(c.Path, 0);
+    vxm_TestSizedFace face(c.Path, 0);
     const FT_Outline* outline = face.Load(c.Code);
     ASSERT_NE(outline, nullptr);
     std::vector<double> lastErr;

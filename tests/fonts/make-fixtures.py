@@ -142,6 +142,21 @@ FIXTURES = {
 }
 
 
+def finish(fb, family, path):
+    """The tables every fixture shares, then the file, with the fixed dates."""
+    fb.setupHorizontalHeader(ascent=ASCENT, descent=DESCENT)
+    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
+    fb.setupOS2(
+        sTypoAscender=ASCENT, sTypoDescender=DESCENT, sTypoLineGap=0,
+        usWinAscent=ASCENT, usWinDescent=-DESCENT,
+        achVendID="NONE",
+    )
+    fb.setupPost()
+    fb.setupHead(unitsPerEm=UPEM, created=FIXED_TIME, modified=FIXED_TIME)
+    fb.font.recalcTimestamp = False  # keep the fixed dates on save
+    fb.save(path)
+
+
 # CFF twins: straight contours only, in PostScript orientation.
 CFF_FIXTURES = {
     "square.otf": [
@@ -176,17 +191,7 @@ def build_cff(path, glyphs):
     fb.setupCharacterMap(cmap)
     fb.setupCFF(family.replace(" ", ""), {"FullName": family}, charstrings, {})
     fb.setupHorizontalMetrics({n: (advances[n], lsbs[n]) for n in order})
-    fb.setupHorizontalHeader(ascent=ASCENT, descent=DESCENT)
-    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
-    fb.setupOS2(
-        sTypoAscender=ASCENT, sTypoDescender=DESCENT, sTypoLineGap=0,
-        usWinAscent=ASCENT, usWinDescent=-DESCENT,
-        achVendID="NONE",
-    )
-    fb.setupPost()
-    fb.setupHead(unitsPerEm=UPEM, created=FIXED_TIME, modified=FIXED_TIME)
-    fb.font.recalcTimestamp = False
-    fb.save(path)
+    finish(fb, family, path)
 
 
 def build(path, glyphs):
@@ -212,17 +217,7 @@ def build(path, glyphs):
         lsb = g.xMin if g.numberOfContours else 0
         metrics[name] = (advances[name], lsb)
     fb.setupHorizontalMetrics(metrics)
-    fb.setupHorizontalHeader(ascent=ASCENT, descent=DESCENT)
-    fb.setupNameTable({"familyName": family, "styleName": "Regular"})
-    fb.setupOS2(
-        sTypoAscender=ASCENT, sTypoDescender=DESCENT, sTypoLineGap=0,
-        usWinAscent=ASCENT, usWinDescent=-DESCENT,
-        achVendID="NONE",
-    )
-    fb.setupPost()
-    fb.setupHead(unitsPerEm=UPEM, created=FIXED_TIME, modified=FIXED_TIME)
-    fb.font.recalcTimestamp = False  # keep the fixed dates on save
-    fb.save(path)
+    finish(fb, family, path)
 
 
 def main():

@@ -263,7 +263,7 @@ FT_Error vxm_TestWalkOutline(vxm_TestWalk& W, const FT_Outline* Outline)
   return FT_Outline_Decompose(const_cast<FT_Outline*>(Outline), &funcs, &W);
 }
 
-vxm_TestFace::vxm_TestFace(const std::string& Path, int PixelSize) : m_Size(PixelSize)
+vxm_TestSizedFace::vxm_TestSizedFace(const std::string& Path, int PixelSize) : m_Size(PixelSize)
 {
   if (FT_Init_FreeType(&m_Lib)) {
     m_Lib = nullptr;
@@ -279,7 +279,7 @@ vxm_TestFace::vxm_TestFace(const std::string& Path, int PixelSize) : m_Size(Pixe
   }
 }
 
-vxm_TestFace::~vxm_TestFace()
+vxm_TestSizedFace::~vxm_TestSizedFace()
 {
   if (Face)
     FT_Done_Face(Face);
@@ -287,7 +287,7 @@ vxm_TestFace::~vxm_TestFace()
     FT_Done_FreeType(m_Lib);
 }
 
-const FT_Outline* vxm_TestFace::Load(int Code, bool ByIndex)
+const FT_Outline* vxm_TestSizedFace::Load(int Code, bool ByIndex)
 {
   if (!Face)
     return nullptr;

@@ -1,7 +1,7 @@
 // Test support for outline flattening: vxm_TestFlat (a copy of what a decomposition collected),
 // vxm_TestCheckFlat (the invariants every flattening must keep), vxm_TestWalk and vxm_TestWalkOutline
 // (FT_Outline_Decompose through the module's callbacks, recording contours, exact areas and step counts),
-// and vxm_TestFace (a FreeType face on a font file).
+// and vxm_TestSizedFace (a FreeType face on a font file).
 #pragma once
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -55,12 +55,12 @@ FT_Error vxm_TestWalkOutline(vxm_TestWalk& W, const FT_Outline* Outline);
 
 // A FreeType library with one face of a font file, at a pixel size (0: unscaled, loaded with
 // FT_LOAD_NO_SCALE as glyph creation does).
-class vxm_TestFace {
+class vxm_TestSizedFace {
 public:
-  vxm_TestFace(const std::string& Path, int PixelSize);
-  ~vxm_TestFace();
-  vxm_TestFace(const vxm_TestFace&) = delete;
-  vxm_TestFace& operator=(const vxm_TestFace&) = delete;
+  vxm_TestSizedFace(const std::string& Path, int PixelSize);
+  ~vxm_TestSizedFace();
+  vxm_TestSizedFace(const vxm_TestSizedFace&) = delete;
+  vxm_TestSizedFace& operator=(const vxm_TestSizedFace&) = delete;
   bool IsOpen() const { return Face != nullptr; }
   // The outline of the glyph of code point Code (ByIndex: of glyph index Code), or null when it does
   // not load or is no outline.
