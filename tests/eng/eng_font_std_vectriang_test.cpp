@@ -816,14 +816,14 @@ TEST(VecTriangulate, AConcaveClockwiseLoopKeepsTheTrianglesCutAtItsReflexCorners
 TEST(VecTriangulate, ContoursOverlappingAlongAnEdgeEndAfterABoundOfDiagonals)
 {
   // Two counter-clockwise triangles whose long sides overlap along y = x, running the same way: every diagonal
-  // leaves a loop that asks for another, without end. The diagonals are bounded by four per vertex of the loop
-  // phase (six here), each adding two vertices, so the call ends with false and at most 6 + 2 * 24 triangles.
+  // leaves a loop that asks for another, without end. The diagonals are bounded by 64 per vertex of the loop
+  // phase (six here), each adding two vertices, so the call ends with false and at most 6 + 2 * 384 triangles.
   const vxm_TestOutline o = vxm_TestOutlineOfLoops({{{4, 4}, {0, 0}, {2, 1}}, {{3, 3}, {1, 1}, {4, 1}}});
   ASSERT_TRUE(ShapeOf(o).Simple);
   const TRun r = Triangulate(o);
   EXPECT_FALSE(r.Ok);
   EXPECT_FALSE(r.Tris.empty());
-  EXPECT_LE(r.Tris.size() / 3, 6u + 2u * 24u);
+  EXPECT_LE(r.Tris.size() / 3, 6u + 2u * 384u);
 }
 
 TEST(VecTriangulate, OverlappingContoursOfAHintedGlyphEndAsWell)
@@ -834,7 +834,7 @@ TEST(VecTriangulate, OverlappingContoursOfAHintedGlyphEndAsWell)
   const TShape s = ShapeOf(o);
   ASSERT_TRUE(s.Simple);
   const TRun r = Triangulate(o);
-  EXPECT_LE(r.Tris.size() / 3, static_cast<std::size_t>(9 * s.Corners));
+  EXPECT_LE(r.Tris.size() / 3, static_cast<std::size_t>((1 + 2 * 64) * s.Corners));
 }
 
 // --- Memory -----------------------------------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "eng/font/std/eng_font_std_vectriang.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "util/mempool/util_mempool.h"
 #include "vexmora_sys/sys_alloc.h"
 
@@ -116,6 +119,80 @@ static TVert* FindInside(const TSortTree& Tree, const TVert* V, const TVert* P, 
   return best;
 }
 
+// The end of a clipping phase that would not end by itself: the diagonals that loops of VertCnt vertices may
+// cut. Simple, properly nested loops take fewer than 2 per vertex; glyphs whose hinted contours overlap can take
+// 15 per vertex and still end (bench_vectriang_fonts shows the most of any finishing run), while contours that
+// overlap along an edge ask for one diagonal after another without end. The bound stops only the latter.
+static long long DiagBoundOf(long long VertCnt) { return 64 * VertCnt; }
+
+// Clipping phase, on loops whose every vertex is in SortTree and whose candidate corners are in EarTree: cuts
+// ears into Result until no candidate remains. False when vertices remain or when more than DiagBound diagonals
+// would be cut. Every pass but a diagonal removes a vertex, so bounding the diagonals bounds the phase.
+static bool Clip(vxm_CUtilMemPool* MemPool, TSortTree& SortTree, TEarTree& EarTree, long long DiagBound,
+                 vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  long long diagLeft = DiagBound;
+  while (!EarTree.IsEmpty()) {
+    TVert* v = EarTree.GetLast()->Payload.Data;
+    TVert* p = v->Prev;
+    TVert* n = v->Next;
+    if (p == n) {
+      // A loop of two vertices (or one linked to itself) encloses nothing: dropped without a triangle.
+      v->SortNode.Extract();
+      v->EarNode.Extract();
+      n->SortNode.Extract();
+      n->EarNode.Extract();
+      continue;
+    }
+    if (TVert* best = FindInside(SortTree, v, p, n)) {
+      if (diagLeft-- == 0)
+        return false;
+      // Cut along V-Best: the chains become V, B2, Best's successors and Best, V2, V's successors.
+      TVert* v2 = vxm_EngFontStdTriangNewVert(MemPool, SortTree, v->Idx, v->Pos);
+      TVert* b2 = vxm_EngFontStdTriangNewVert(MemPool, SortTree, best->Idx, best->Pos);
+      v2->Next = v->Next;
+      v2->Prev = best;
+      v->Next->Prev = v2;
+      v->Next = b2;
+      b2->Next = best->Next;
+      b2->Prev = v;
+      best->Next->Prev = b2;
+      best->Next = v2;
+      vxm_EngFontStdTriangUpdateEar(EarTree, v);
+      vxm_EngFontStdTriangUpdateEar(EarTree, v2);
+      vxm_EngFontStdTriangUpdateEar(EarTree, best);
+      vxm_EngFontStdTriangUpdateEar(EarTree, b2);
+      continue;
+    }
+    // Cut off the ear; V, N, P keeps the loop's turning.
+    Result.InsertBack(MemPool, static_cast<unsigned int>(v->Idx));
+    Result.InsertBack(MemPool, static_cast<unsigned int>(n->Idx));
+    Result.InsertBack(MemPool, static_cast<unsigned int>(p->Idx));
+    p->Next = n;
+    n->Prev = p;
+    v->SortNode.Extract();
+    v->EarNode.Extract();
+    vxm_EngFontStdTriangUpdateEar(EarTree, p);
+    vxm_EngFontStdTriangUpdateEar(EarTree, n);
+  }
+  return SortTree.IsEmpty();
+}
+
+// Check phase: every vertex of SortTree on a closed loop, every candidate corner into EarTree, in position order.
+// False at the first vertex without predecessor or successor; VertCnt receives the vertices checked.
+static bool CheckLoops(const TSortTree& SortTree, TEarTree& EarTree, long long& VertCnt)
+{
+  VertCnt = 0;
+  for (TSortTree::Node* n = SortTree.GetFirst(); n; n = n->GetNext()) {
+    TVert* v = n->Payload.Data;
+    if (!v->Prev || !v->Next)
+      return false;
+    vxm_EngFontStdTriangUpdateEar(EarTree, v);
+    ++VertCnt;
+  }
+  return true;
+}
+
 bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
@@ -136,63 +213,216 @@ bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vx
     vb->Prev = va;
   }
 
-  // Check phase: every vertex on a closed loop; every candidate corner into the EarTree.
   TEarTree earTree;
   long long vertCnt = 0;
-  for (TSortTree::Node* n = sortTree.GetFirst(); n; n = n->GetNext()) {
-    TVert* v = n->Payload.Data;
-    if (!v->Prev || !v->Next)
+  if (!CheckLoops(sortTree, earTree, vertCnt))
+    return false;
+  return Clip(MemPool, sortTree, earTree, DiagBoundOf(vertCnt), Result);
+}
+
+// --- Per-loop fallback ---------------------------------------------------------------------------------------
+
+namespace {
+// One closed loop of the fallback: a cycle of edges through Succ, its doubled signed area and its bounds.
+struct TLoopRec {
+  int First;    // an edge of the loop (an index into the edge arrays)
+  int Len;      // edges in the loop
+  double Area2; // doubled signed area: above 0 for an outer loop, below 0 for a hole
+  vxm_CUtilVec2f Min, Max;
+  int Outer; // for a hole, the loop it lies in; -1 when none
+};
+
+// Edges of length above 0, and how they chain into loops.
+struct TEdges {
+  const vxm_CUtilVec2f* Points;
+  const unsigned int* Indices;
+  int* Edge; // Edge[k]: the entry pair 2 Edge[k], 2 Edge[k] + 1 of Indices
+  int* Succ; // the edge that follows edge k on its loop, -1 until found
+  int Cnt;
+
+  const vxm_CUtilVec2f& From(int K) const { return Points[Indices[2 * Edge[K]]]; }
+  const vxm_CUtilVec2f& To(int K) const { return Points[Indices[2 * Edge[K] + 1]]; }
+  unsigned int FromIdx(int K) const { return Indices[2 * Edge[K]]; }
+};
+} // namespace
+
+// Chains every edge to one that starts where it ends. Contours come as runs of consecutive edges, so an edge
+// is first chained to the next edge and the last edge of a run back to the run's first; only what is left
+// is paired by position, any edge starting there. This keeps apart contours that touch in a point, which
+// position alone cannot tell apart. False when an edge has no free successor (an open chain).
+static bool ChainEdges(vxm_CUtilMemPool* MemPool, TEdges& E)
+{
+  char* taken = vxm_UtilMemPoolNewArray<char>(MemPool, E.Cnt);
+  for (int k = 0; k < E.Cnt; ++k) {
+    E.Succ[k] = -1;
+    taken[k] = 0;
+  }
+  for (int k = 0; k + 1 < E.Cnt; ++k)
+    if (E.To(k) == E.From(k + 1)) {
+      E.Succ[k] = k + 1;
+      taken[k + 1] = 1;
+    }
+  for (int s = 0; s < E.Cnt;) {
+    int t = s;
+    while (E.Succ[t] == t + 1)
+      ++t;
+    if (!taken[s] && E.To(t) == E.From(s)) {
+      E.Succ[t] = s;
+      taken[s] = 1;
+    }
+    s = t + 1;
+  }
+  // The rest by position: the free edges sorted by start, each open end given the first free one there.
+  int freeCnt = 0;
+  int* free = vxm_UtilMemPoolNewArray<int>(MemPool, E.Cnt);
+  for (int k = 0; k < E.Cnt; ++k)
+    if (!taken[k])
+      free[freeCnt++] = k;
+  const auto startsBefore = [&E](int A, int B) { return E.From(A).Compare(E.From(B)) < 0; };
+  std::sort(free, free + freeCnt, startsBefore);
+  for (int k = 0; k < E.Cnt; ++k) {
+    if (E.Succ[k] >= 0)
+      continue;
+    const vxm_CUtilVec2f& end = E.To(k);
+    int* f = std::lower_bound(free, free + freeCnt, end,
+                              [&E](int A, const vxm_CUtilVec2f& P) { return E.From(A).Compare(P) < 0; });
+    for (; f != free + freeCnt && E.From(*f) == end && taken[*f]; ++f) {
+    }
+    if (f == free + freeCnt || !(E.From(*f) == end))
       return false;
-    vxm_EngFontStdTriangUpdateEar(earTree, v);
-    ++vertCnt;
+    E.Succ[k] = *f;
+    taken[*f] = 1;
+  }
+  return true;
+}
+
+// Where P lies against the loop L: 1 inside, -1 outside, 0 on its boundary (exactly on an edge). Crossings of
+// the ray from P towards +x, with each edge taken half-open in y; the products in double are exact for floats.
+static int SideOf(const TEdges& E, const TLoopRec& L, const vxm_CUtilVec2f& P)
+{
+  bool inside = false;
+  int k = L.First;
+  for (int j = 0; j < L.Len; ++j, k = E.Succ[k]) {
+    const vxm_CUtilVec2f& a = E.From(k);
+    const vxm_CUtilVec2f& b = E.To(k);
+    const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(P.y) - a.y) -
+                         (static_cast<double>(b.y) - a.y) * (static_cast<double>(P.x) - a.x);
+    if (cross == 0.0 && std::fmin(a.x, b.x) <= P.x && P.x <= std::fmax(a.x, b.x) && std::fmin(a.y, b.y) <= P.y &&
+        P.y <= std::fmax(a.y, b.y))
+      return 0;
+    if ((a.y > P.y) != (b.y > P.y) && (cross > 0.0) == (b.y > a.y))
+      inside = !inside;
+  }
+  return inside ? 1 : -1;
+}
+
+// True when the hole H lies in the outer loop O: decided by H's first vertex that is not on O's boundary.
+static bool HoleIsIn(const TEdges& E, const TLoopRec& H, const TLoopRec& O)
+{
+  if (H.Min.x < O.Min.x || H.Min.y < O.Min.y || H.Max.x > O.Max.x || H.Max.y > O.Max.y)
+    return false;
+  int k = H.First;
+  for (int j = 0; j < H.Len; ++j, k = E.Succ[k])
+    if (const int side = SideOf(E, O, E.From(k)))
+      return side > 0;
+  return false;
+}
+
+// Triangulates one outer loop with its holes, each loop's vertices linked along its own edges (vertices at one
+// position kept apart), into Tris; false as the clipping phase gives it.
+static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec* Loops, int LoopCnt, int Outer,
+                      vxm_CUtilMemPoolArray<unsigned int>& Tris)
+{
+  TSortTree sortTree;
+  long long vertCnt = 0;
+  for (int l = 0; l < LoopCnt; ++l) {
+    if (l != Outer && !(Loops[l].Area2 < 0.0 && Loops[l].Outer == Outer))
+      continue;
+    TVert* first = nullptr;
+    TVert* prev = nullptr;
+    int k = Loops[l].First;
+    for (int j = 0; j < Loops[l].Len; ++j, k = E.Succ[k]) {
+      TVert* v = vxm_EngFontStdTriangNewVert(MemPool, sortTree, static_cast<int>(E.FromIdx(k)), E.From(k));
+      if (prev) {
+        prev->Next = v;
+        v->Prev = prev;
+      } else {
+        first = v;
+      }
+      prev = v;
+    }
+    prev->Next = first;
+    first->Prev = prev;
+    vertCnt += Loops[l].Len;
+  }
+  TEarTree earTree;
+  CheckLoops(sortTree, earTree, vertCnt);
+  return Clip(MemPool, sortTree, earTree, DiagBoundOf(vertCnt), Tris);
+}
+
+bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                    const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  Result.Clear();
+  const int pairCnt = IdxCnt >= 2 ? IdxCnt / 2 : 0;
+  TEdges e{Points, Indices, vxm_UtilMemPoolNewArray<int>(MemPool, pairCnt), nullptr, 0};
+  for (int i = 0; i < pairCnt; ++i) {
+    const int a = static_cast<int>(Indices[2 * i]);
+    const int b = static_cast<int>(Indices[2 * i + 1]);
+    if (a < 0 || a >= PointCnt || b < 0 || b >= PointCnt)
+      return false;
+    // An edge of length 0 adds nothing to any loop.
+    if (!(Points[a] == Points[b]))
+      e.Edge[e.Cnt++] = i;
+  }
+  e.Succ = vxm_UtilMemPoolNewArray<int>(MemPool, e.Cnt);
+  if (!ChainEdges(MemPool, e))
+    return false;
+
+  // The loops, in the order of their first edges.
+  int loopCnt = 0;
+  TLoopRec* loops = vxm_UtilMemPoolNewArray<TLoopRec>(MemPool, e.Cnt);
+  char* seen = vxm_UtilMemPoolNewArray<char>(MemPool, e.Cnt);
+  for (int k = 0; k < e.Cnt; ++k)
+    seen[k] = 0;
+  for (int k = 0; k < e.Cnt; ++k) {
+    if (seen[k])
+      continue;
+    TLoopRec& l = loops[loopCnt++];
+    l = TLoopRec{k, 0, 0.0, e.From(k), e.From(k), -1};
+    for (int j = k; !seen[j]; j = e.Succ[j]) {
+      seen[j] = 1;
+      ++l.Len;
+      const vxm_CUtilVec2f& a = e.From(j);
+      const vxm_CUtilVec2f& b = e.To(j);
+      l.Area2 += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+      l.Min = vxm_CUtilVec2f(std::fmin(l.Min.x, a.x), std::fmin(l.Min.y, a.y));
+      l.Max = vxm_CUtilVec2f(std::fmax(l.Max.x, a.x), std::fmax(l.Max.y, a.y));
+    }
   }
 
-  // Clipping phase. Every pass but a diagonal removes a vertex, so bounding the diagonals bounds the phase. Each
-  // diagonal of simple, properly nested loops is an inner edge of the final triangulation, which has n + 3h - 3k
-  // of them (h holes, k outer loops), fewer than 2n; contours that overlap along an edge can cut without end.
-  long long diagLeft = 4 * vertCnt;
-  while (!earTree.IsEmpty()) {
-    TVert* v = earTree.GetLast()->Payload.Data;
-    TVert* p = v->Prev;
-    TVert* n = v->Next;
-    if (p == n) {
-      // A loop of two vertices (or one linked to itself) encloses nothing: dropped without a triangle.
-      v->SortNode.Extract();
-      v->EarNode.Extract();
-      n->SortNode.Extract();
-      n->EarNode.Extract();
+  // Each hole goes with the smallest outer loop around it.
+  bool ok = true;
+  for (int h = 0; h < loopCnt; ++h) {
+    if (!(loops[h].Area2 < 0.0))
       continue;
-    }
-    if (TVert* best = FindInside(sortTree, v, p, n)) {
-      if (diagLeft-- == 0)
-        return false;
-      // Cut along V-Best: the chains become V, B2, Best's successors and Best, V2, V's successors.
-      TVert* v2 = vxm_EngFontStdTriangNewVert(MemPool, sortTree, v->Idx, v->Pos);
-      TVert* b2 = vxm_EngFontStdTriangNewVert(MemPool, sortTree, best->Idx, best->Pos);
-      v2->Next = v->Next;
-      v2->Prev = best;
-      v->Next->Prev = v2;
-      v->Next = b2;
-      b2->Next = best->Next;
-      b2->Prev = v;
-      best->Next->Prev = b2;
-      best->Next = v2;
-      vxm_EngFontStdTriangUpdateEar(earTree, v);
-      vxm_EngFontStdTriangUpdateEar(earTree, v2);
-      vxm_EngFontStdTriangUpdateEar(earTree, best);
-      vxm_EngFontStdTriangUpdateEar(earTree, b2);
-      continue;
-    }
-    // Cut off the ear; V, N, P keeps the loop's turning.
-    Result.InsertBack(MemPool, static_cast<unsigned int>(v->Idx));
-    Result.InsertBack(MemPool, static_cast<unsigned int>(n->Idx));
-    Result.InsertBack(MemPool, static_cast<unsigned int>(p->Idx));
-    p->Next = n;
-    n->Prev = p;
-    v->SortNode.Extract();
-    v->EarNode.Extract();
-    vxm_EngFontStdTriangUpdateEar(earTree, p);
-    vxm_EngFontStdTriangUpdateEar(earTree, n);
+    for (int o = 0; o < loopCnt; ++o)
+      if (loops[o].Area2 > 0.0 && (loops[h].Outer < 0 || loops[o].Area2 < loops[loops[h].Outer].Area2) &&
+          HoleIsIn(e, loops[h], loops[o]))
+        loops[h].Outer = o;
+    // A hole in no outer loop cannot be cut out of anything.
+    ok = ok && loops[h].Outer >= 0;
   }
-  return sortTree.IsEmpty();
+
+  // Every outer loop with its holes on its own; a group that fails leaves no triangle.
+  for (int o = 0; o < loopCnt; ++o) {
+    if (!(loops[o].Area2 > 0.0))
+      continue;
+    vxm_CUtilMemPoolArray<unsigned int> tris;
+    if (ClipGroup(MemPool, e, loops, loopCnt, o, tris))
+      Result.InsertBackArray(MemPool, tris);
+    else
+      ok = false;
+  }
+  return ok;
 }

@@ -11,7 +11,8 @@
 // triangle's base; a diagonal splits a loop or joins a hole to the loop around it. There is no tolerance:
 // positions are joined only when exactly equal and every test compares exact float values.
 // Left to us, the end of the clipping phase: only a diagonal adds vertices; n vertices in simple, properly nested
-// loops take fewer than 2n diagonals, so a diagonal beyond the 4n-th ends the phase with false.
+// loops take fewer than 2n diagonals, and contours that overlap can take many more and still end by themselves,
+// so only a diagonal beyond the 64n-th ends the phase with false.
 // Left to us, precision: every vector operation is float; the ear priority's root and quotient are double.
 
 class vxm_CEngFontStdTriangVert;
@@ -80,3 +81,13 @@ void vxm_EngFontStdTriangUpdateEar(vxm_CEngFontStdTriangVert::EarTree& Tree, vxm
 // Reports nothing. A valid outline of n corners in k outer loops and h holes gives n + 2h - 2k triangles.
 bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);
+
+// The fallback for outlines that vxm_EngFontStdTriangulate gives up on, same arguments: every outer loop with
+// the holes inside it triangulated on its own, each contour's vertices linked along its own edges (contours that
+// touch in a point stay apart; edges of length 0 are left out), so that overlapping contours give overlapping
+// triangles and no point is added. Result is emptied, then receives the triangles of every outer loop that was
+// triangulated completely, counter-clockwise; an outer loop that fails leaves none. True when every outer loop
+// was triangulated and every hole lies in one; false, with Result empty, for an index outside 0 .. PointCnt - 1
+// or an edge that no edge continues. Scratch and result blocks come from MemPool. Reports nothing.
+bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                    const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);
