@@ -296,6 +296,49 @@ static bool ChainEdges(vxm_CUtilMemPool* MemPool, TEdges& E)
   return true;
 }
 
+// True when edge B lies on the loop of edge A.
+static bool OnOneLoop(const TEdges& E, int A, int B)
+{
+  int k = A;
+  do {
+    if (k == B)
+      return true;
+    k = E.Succ[k];
+  } while (k != A);
+  return false;
+}
+
+// Splits every loop that passes one position twice (a contour drawn as several loops that touch in points) into
+// loops of their own: of two edges starting there on one loop, each predecessor is given the other's successor.
+// Loops that meet only each other in a point stay as they are.
+static void SplitPinches(vxm_CUtilMemPool* MemPool, TEdges& E)
+{
+  int* pred = vxm_UtilMemPoolNewArray<int>(MemPool, E.Cnt);
+  int* order = vxm_UtilMemPoolNewArray<int>(MemPool, E.Cnt);
+  for (int k = 0; k < E.Cnt; ++k) {
+    pred[E.Succ[k]] = k;
+    order[k] = k;
+  }
+  std::sort(order, order + E.Cnt, [&E](int A, int B) { return E.From(A).Compare(E.From(B)) < 0; });
+  for (int i = 0; i < E.Cnt;) {
+    int j = i + 1;
+    while (j < E.Cnt && E.From(order[j]) == E.From(order[i]))
+      ++j;
+    for (int a = i; a < j; ++a)
+      for (int b = a + 1; b < j; ++b) {
+        const int k1 = order[a], k2 = order[b];
+        if (!OnOneLoop(E, k1, k2))
+          continue;
+        const int p1 = pred[k1], p2 = pred[k2];
+        E.Succ[p1] = k2;
+        pred[k2] = p1;
+        E.Succ[p2] = k1;
+        pred[k1] = p2;
+      }
+    i = j;
+  }
+}
+
 // Where P lies against the loop L: 1 inside, -1 outside, 0 on its boundary (exactly on an edge). Crossings of
 // the ray from P towards +x, with each edge taken half-open in y; the products in double are exact for floats.
 static int SideOf(const TEdges& E, const TLoopRec& L, const vxm_CUtilVec2f& P)
@@ -378,6 +421,7 @@ bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, con
   e.Succ = vxm_UtilMemPoolNewArray<int>(MemPool, e.Cnt);
   if (!ChainEdges(MemPool, e))
     return false;
+  SplitPinches(MemPool, e);
 
   // The loops, in the order of their first edges.
   int loopCnt = 0;
