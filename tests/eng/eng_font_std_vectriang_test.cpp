@@ -1083,7 +1083,7 @@ namespace {
 class VecTriangFonts : public testing::TestWithParam<vxm_TestGlyphFont> {};
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kEveryGlyph = 37; // a sample, so that the sanitized build stays quick
+constexpr int kEveryGlyph = 7; // a sample, so that the sanitized build stays quick
 #else
 constexpr int kEveryGlyph = 1;
 #endif

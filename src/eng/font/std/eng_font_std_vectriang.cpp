@@ -23,6 +23,12 @@ TVert::vxm_CEngFontStdTriangVert(int NewIdx, const vxm_CUtilVec2f& NewPos)
   EarNode.Payload.Key = 0.0f;
   SortNode.Payload.Data = this;
   EarNode.Payload.Data = this;
+  SortPrev = nullptr;
+  SortNext = nullptr;
+  HeapChild = nullptr;
+  HeapSibling = nullptr;
+  HeapPrev = nullptr;
+  EarSeq = -1;
 }
 
 // A vertex record in the pool; the pool placement new gives null only when the pool is exhausted.
@@ -51,9 +57,9 @@ TVert* vxm_EngFontStdTriangNewVert(vxm_CUtilMemPool* MemPool, TSortTree& Tree, i
   return v;
 }
 
-void vxm_EngFontStdTriangUpdateEar(TEarTree& Tree, TVert* Vert)
+// Whether Vert (linked both ways) is a candidate ear; if so, its priority is put into its ear key.
+static bool ComputeEar(TVert* Vert)
 {
-  Vert->EarNode.Extract();
   const TVert* prev = Vert->Prev;
   const TVert* next = Vert->Next;
   const vxm_CUtilVec2f deltaPrev = prev->Pos - Vert->Pos;
@@ -61,16 +67,23 @@ void vxm_EngFontStdTriangUpdateEar(TEarTree& Tree, TVert* Vert)
   // A two-vertex loop is always taken (and dropped); otherwise only a corner that turns left or runs straight.
   // A NaN turn fails the comparison.
   if (prev != next && !(deltaNext.Cross(deltaPrev) >= 0.0f))
-    return;
+    return false;
   const float lenSqrProduct = deltaPrev.GetLenSqr() * deltaNext.GetLenSqr();
   Vert->EarNode.Payload.Key =
       static_cast<float>(static_cast<double>(deltaPrev.GetDot(deltaNext)) / vxm_UtilSqrtOfSumSqr(lenSqrProduct));
-  vxm_UtilTreeInsertSorted(Tree, &Vert->EarNode);
+  return true;
 }
 
+void vxm_EngFontStdTriangUpdateEar(TEarTree& Tree, TVert* Vert)
+{
+  Vert->EarNode.Extract();
+  if (ComputeEar(Vert))
+    vxm_UtilTreeInsertSorted(Tree, &Vert->EarNode);
+}
+
+namespace {
 // An ear triangle P, V, N (counter-clockwise) as three inner sides: for a point W, A, B and C are all 0 or more
 // exactly when W lies in the closed triangle, and A grows with W's distance from the base P-N.
-namespace {
 struct TEarSides {
   TEarSides(const vxm_CUtilVec2f& P, const vxm_CUtilVec2f& V, const vxm_CUtilVec2f& N)
       : VertIn((P - N).GetPerp()), PrevIn((N - V).GetPerp()), NextIn((V - P).GetPerp()), C1(VertIn.GetDot(P)),
@@ -84,19 +97,198 @@ struct TEarSides {
   vxm_CUtilVec2f VertIn, PrevIn, NextIn;
   float C1, C2, C3;
 };
+
+// The two orders of the clipping phase in the SortTree and the EarTree themselves.
+class TTreeOrders {
+public:
+  TTreeOrders(TSortTree& Sort, TEarTree& Ears) : m_Sort(Sort), m_Ears(Ears) {}
+  TVert* First() const { return Of(m_Sort.GetFirst()); }
+  static TVert* After(const TVert* V) { return Of(V->SortNode.GetNext()); }
+  // The first vertex of the window that starts at MinKey, the position of the corner Corner.
+  TVert* WindowStart(TVert*, const vxm_CEngFontStdTriangKey& MinKey) const
+  {
+    return vxm_UtilTreeLowerBound(m_Sort, MinKey)->Payload.Data;
+  }
+  bool NoVertex() const { return m_Sort.IsEmpty(); }
+  TVert* Copy(vxm_CUtilMemPool* MemPool, const TVert* V)
+  {
+    return vxm_EngFontStdTriangNewVert(MemPool, m_Sort, V->Idx, V->Pos);
+  }
+  static void Drop(TVert* V)
+  {
+    V->SortNode.Extract();
+    V->EarNode.Extract();
+  }
+  bool NoEar() const { return m_Ears.IsEmpty(); }
+  TVert* BestEar() const { return m_Ears.GetLast()->Payload.Data; }
+  void UpdateEar(TVert* V) { vxm_EngFontStdTriangUpdateEar(m_Ears, V); }
+  static bool Aborted() { return false; }
+
+private:
+  static TVert* Of(TSortTree::Node* N) { return N ? N->Payload.Data : nullptr; }
+  TSortTree& m_Sort;
+  TEarTree& m_Ears;
+};
+
+// The same two orders in lighter structures, linked through the vertices: the position order as a list, the
+// ears as a pairing heap on (priority, insertion number), whose best ear is the tree's last. Equal orders give
+// equal choices, except that a NaN priority sits wherever the tree's shape puts it: it aborts the run (Aborted),
+// which is then made again in the trees.
+class TListOrders {
+public:
+  // The vertices of Sort, in its order (the tree is left as it is).
+  explicit TListOrders(const TSortTree& Sort)
+  {
+    TVert* prev = nullptr;
+    for (TSortTree::Node* n = Sort.GetFirst(); n; n = n->GetNext()) {
+      TVert* v = n->Payload.Data;
+      v->SortPrev = prev;
+      if (prev)
+        prev->SortNext = v;
+      else
+        m_First = v;
+      prev = v;
+      ++m_Live;
+    }
+  }
+  TVert* First() const { return m_First; }
+  static TVert* After(const TVert* V) { return V->SortNext; }
+  // Vertices before Corner at its position would be skipped as corner positions anyway.
+  static TVert* WindowStart(TVert* Corner, const vxm_CEngFontStdTriangKey&) { return Corner; }
+  bool NoVertex() const { return m_Live == 0; }
+  // A copy of V linked before every vertex at V's position.
+  TVert* Copy(vxm_CUtilMemPool* MemPool, TVert* V)
+  {
+    TVert* at = V;
+    while (at->SortPrev && at->SortPrev->Pos.Compare(V->Pos) == 0)
+      at = at->SortPrev;
+    TVert* c = PlaceVert(MemPool, V->Idx, V->Pos);
+    c->SortPrev = at->SortPrev;
+    c->SortNext = at;
+    if (at->SortPrev)
+      at->SortPrev->SortNext = c;
+    else
+      m_First = c;
+    at->SortPrev = c;
+    ++m_Live;
+    return c;
+  }
+  void Drop(TVert* V)
+  {
+    Remove(V);
+    if (V->SortPrev)
+      V->SortPrev->SortNext = V->SortNext;
+    else
+      m_First = V->SortNext;
+    if (V->SortNext)
+      V->SortNext->SortPrev = V->SortPrev;
+    V->SortPrev = V->SortNext = nullptr;
+    --m_Live;
+  }
+  bool NoEar() const { return m_Root == nullptr; }
+  TVert* BestEar() const { return m_Root; }
+  void UpdateEar(TVert* V)
+  {
+    Remove(V);
+    if (!ComputeEar(V))
+      return;
+    if (V->EarNode.Payload.Key != V->EarNode.Payload.Key) {
+      m_Aborted = true;
+      return;
+    }
+    V->EarSeq = m_Seq++;
+    m_Root = m_Root ? Meld(m_Root, V) : V;
+  }
+  bool Aborted() const { return m_Aborted; }
+
+private:
+  // True when ear A ranks below ear B: a lower priority, or an equal one inserted earlier.
+  static bool Below(const TVert* A, const TVert* B)
+  {
+    const float a = A->EarNode.Payload.Key, b = B->EarNode.Payload.Key;
+    return a < b || (a == b && A->EarSeq < B->EarSeq);
+  }
+  // The two heap roots A and B as one heap; returns its root.
+  static TVert* Meld(TVert* A, TVert* B)
+  {
+    if (Below(A, B))
+      std::swap(A, B);
+    B->HeapSibling = A->HeapChild;
+    if (A->HeapChild)
+      A->HeapChild->HeapPrev = B;
+    B->HeapPrev = A;
+    A->HeapChild = B;
+    return A;
+  }
+  // The sibling list from First as one heap (pairs melded left to right, then the pairs right to left).
+  static TVert* MergePairs(TVert* First)
+  {
+    TVert* pairs = nullptr; // the melded pairs, last first, linked through HeapSibling
+    for (TVert* a = First; a;) {
+      TVert* b = a->HeapSibling;
+      TVert* next = b ? b->HeapSibling : nullptr;
+      a->HeapSibling = a->HeapPrev = nullptr;
+      if (b)
+        b->HeapSibling = b->HeapPrev = nullptr;
+      TVert* m = b ? Meld(a, b) : a;
+      m->HeapSibling = pairs;
+      pairs = m;
+      a = next;
+    }
+    TVert* root = nullptr;
+    while (pairs) {
+      TVert* next = pairs->HeapSibling;
+      pairs->HeapSibling = nullptr;
+      root = root ? Meld(root, pairs) : pairs;
+      pairs = next;
+    }
+    return root;
+  }
+  // Takes V out of the heap; nothing happens if it is in none.
+  void Remove(TVert* V)
+  {
+    if (V->EarSeq < 0)
+      return;
+    if (V == m_Root) {
+      m_Root = MergePairs(V->HeapChild);
+    } else {
+      if (V->HeapPrev->HeapChild == V)
+        V->HeapPrev->HeapChild = V->HeapSibling;
+      else
+        V->HeapPrev->HeapSibling = V->HeapSibling;
+      if (V->HeapSibling)
+        V->HeapSibling->HeapPrev = V->HeapPrev;
+      if (TVert* sub = MergePairs(V->HeapChild))
+        m_Root = Meld(m_Root, sub);
+    }
+    V->HeapChild = V->HeapSibling = V->HeapPrev = nullptr;
+    V->EarSeq = -1;
+  }
+
+  TVert* m_First = nullptr;
+  long long m_Live = 0; // vertices in the list
+  TVert* m_Root = nullptr;
+  long long m_Seq = 0; // the next insertion number
+  bool m_Aborted = false;
+};
 } // namespace
 
 // The vertex inside the closed ear triangle P, V, N that lies farthest from the base P-N (the last in position
-// order among equal distances), or null. Only the SortTree window from the smallest to the largest corner can
-// hold such a vertex; vertices at a corner's position (copies made by earlier diagonals) never count.
-static TVert* FindInside(const TSortTree& Tree, const TVert* V, const TVert* P, const TVert* N)
+// order among equal distances), or null. Only the window of the position order from the smallest to the largest
+// corner can hold such a vertex; vertices at a corner's position (copies made by earlier diagonals) never count.
+template <class TOrders> static TVert* FindInside(const TOrders& Orders, TVert* V, TVert* P, TVert* N)
 {
   vxm_CEngFontStdTriangKey minKey(V->Pos), maxKey(V->Pos);
   const vxm_CEngFontStdTriangKey prevKey(P->Pos), nextKey(N->Pos);
-  if (prevKey < minKey)
+  TVert* minCorner = V;
+  if (prevKey < minKey) {
     minKey = prevKey;
-  if (nextKey < minKey)
+    minCorner = P;
+  }
+  if (nextKey < minKey) {
     minKey = nextKey;
+    minCorner = N;
+  }
   if (maxKey < prevKey)
     maxKey = prevKey;
   if (maxKey < nextKey)
@@ -106,8 +298,8 @@ static TVert* FindInside(const TSortTree& Tree, const TVert* V, const TVert* P, 
   float bestA = 0.0f;
   // The window ends at the latest at the corner at maxKey. (A NaN position never gets this far: it equals no
   // other, so its edges stay open chains.)
-  for (TSortTree::Node* n = vxm_UtilTreeLowerBound(Tree, minKey); n->Payload.Key < maxKey; n = n->GetNext()) {
-    TVert* w = n->Payload.Data;
+  for (TVert* w = Orders.WindowStart(minCorner, minKey); vxm_CEngFontStdTriangKey(w->Pos) < maxKey;
+       w = TOrders::After(w)) {
     if (w->Pos == V->Pos || w->Pos == P->Pos || w->Pos == N->Pos)
       continue;
     const float a = sides.A(w->Pos);
@@ -125,31 +317,31 @@ static TVert* FindInside(const TSortTree& Tree, const TVert* V, const TVert* P, 
 // overlap along an edge ask for one diagonal after another without end. The bound stops only the latter.
 static long long DiagBoundOf(long long VertCnt) { return 64 * VertCnt; }
 
-// Clipping phase, on loops whose every vertex is in SortTree and whose candidate corners are in EarTree: cuts
-// ears into Result until no candidate remains. False when vertices remain or when more than DiagBound diagonals
-// would be cut. Every pass but a diagonal removes a vertex, so bounding the diagonals bounds the phase.
-static bool Clip(vxm_CUtilMemPool* MemPool, TSortTree& SortTree, TEarTree& EarTree, long long DiagBound,
+// Clipping phase, on loops whose every vertex is in the position order and whose candidate corners are ears:
+// cuts ears into Result until no candidate remains. False when vertices remain, when more than DiagBound
+// diagonals would be cut, or when the orders abort. Every pass but a diagonal removes a vertex, so bounding the
+// diagonals bounds the phase.
+template <class TOrders>
+static bool Clip(vxm_CUtilMemPool* MemPool, TOrders& Orders, long long DiagBound,
                  vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
   long long diagLeft = DiagBound;
-  while (!EarTree.IsEmpty()) {
-    TVert* v = EarTree.GetLast()->Payload.Data;
+  while (!Orders.NoEar() && !Orders.Aborted()) {
+    TVert* v = Orders.BestEar();
     TVert* p = v->Prev;
     TVert* n = v->Next;
     if (p == n) {
       // A loop of two vertices (or one linked to itself) encloses nothing: dropped without a triangle.
-      v->SortNode.Extract();
-      v->EarNode.Extract();
-      n->SortNode.Extract();
-      n->EarNode.Extract();
+      Orders.Drop(v);
+      Orders.Drop(n);
       continue;
     }
-    if (TVert* best = FindInside(SortTree, v, p, n)) {
+    if (TVert* best = FindInside(Orders, v, p, n)) {
       if (diagLeft-- == 0)
         return false;
       // Cut along V-Best: the chains become V, B2, Best's successors and Best, V2, V's successors.
-      TVert* v2 = vxm_EngFontStdTriangNewVert(MemPool, SortTree, v->Idx, v->Pos);
-      TVert* b2 = vxm_EngFontStdTriangNewVert(MemPool, SortTree, best->Idx, best->Pos);
+      TVert* v2 = Orders.Copy(MemPool, v);
+      TVert* b2 = Orders.Copy(MemPool, best);
       v2->Next = v->Next;
       v2->Prev = best;
       v->Next->Prev = v2;
@@ -158,10 +350,10 @@ static bool Clip(vxm_CUtilMemPool* MemPool, TSortTree& SortTree, TEarTree& EarTr
       b2->Prev = v;
       best->Next->Prev = b2;
       best->Next = v2;
-      vxm_EngFontStdTriangUpdateEar(EarTree, v);
-      vxm_EngFontStdTriangUpdateEar(EarTree, v2);
-      vxm_EngFontStdTriangUpdateEar(EarTree, best);
-      vxm_EngFontStdTriangUpdateEar(EarTree, b2);
+      Orders.UpdateEar(v);
+      Orders.UpdateEar(v2);
+      Orders.UpdateEar(best);
+      Orders.UpdateEar(b2);
       continue;
     }
     // Cut off the ear; V, N, P keeps the loop's turning.
@@ -170,54 +362,73 @@ static bool Clip(vxm_CUtilMemPool* MemPool, TSortTree& SortTree, TEarTree& EarTr
     Result.InsertBack(MemPool, static_cast<unsigned int>(p->Idx));
     p->Next = n;
     n->Prev = p;
-    v->SortNode.Extract();
-    v->EarNode.Extract();
-    vxm_EngFontStdTriangUpdateEar(EarTree, p);
-    vxm_EngFontStdTriangUpdateEar(EarTree, n);
+    Orders.Drop(v);
+    Orders.UpdateEar(p);
+    Orders.UpdateEar(n);
   }
-  return SortTree.IsEmpty();
+  return Orders.NoVertex() && !Orders.Aborted();
 }
 
-// Check phase: every vertex of SortTree on a closed loop, every candidate corner into EarTree, in position order.
-// False at the first vertex without predecessor or successor; VertCnt receives the vertices checked.
-static bool CheckLoops(const TSortTree& SortTree, TEarTree& EarTree, long long& VertCnt)
+// Check phase: every vertex on a closed loop, every candidate corner an ear, in position order. False at the
+// first vertex without predecessor or successor; VertCnt receives the vertices checked.
+template <class TOrders> static bool CheckLoops(TOrders& Orders, long long& VertCnt)
 {
   VertCnt = 0;
-  for (TSortTree::Node* n = SortTree.GetFirst(); n; n = n->GetNext()) {
-    TVert* v = n->Payload.Data;
+  for (TVert* v = Orders.First(); v; v = TOrders::After(v)) {
     if (!v->Prev || !v->Next)
       return false;
-    vxm_EngFontStdTriangUpdateEar(EarTree, v);
+    Orders.UpdateEar(v);
     ++VertCnt;
   }
   return true;
 }
 
-bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
-                               const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+// The whole triangulation; InTrees keeps both orders in the trees, else in the lighter structures, which give
+// the same result faster and hand over to the trees when a NaN priority turns up.
+static bool Triangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                        const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result, bool InTrees)
 {
   Result.Clear();
   TSortTree sortTree;
 
-  // Loop phase: edges become links between the vertices at their end positions.
+  // Loop phase: edges become links between the vertices at their end positions. There is one vertex per
+  // position, so an edge that starts where the edge before it ended starts at that edge's end vertex (as the
+  // edges of a contour do) without a search.
+  TVert* lastEnd = nullptr;
   for (int i = 0; IdxCnt - i >= 2; i += 2) {
     const int a = static_cast<int>(Indices[i]);
     const int b = static_cast<int>(Indices[i + 1]);
     if (a < 0 || a >= PointCnt || b < 0 || b >= PointCnt)
       return false;
-    TVert* va = vxm_EngFontStdTriangGetVert(MemPool, sortTree, a, Points[a]);
+    TVert* va = lastEnd && lastEnd->Pos == Points[a] ? lastEnd
+                                                     : vxm_EngFontStdTriangGetVert(MemPool, sortTree, a, Points[a]);
     TVert* vb = vxm_EngFontStdTriangGetVert(MemPool, sortTree, b, Points[b]);
     if (va->Next || vb->Prev)
       return false;
     va->Next = vb;
     vb->Prev = va;
+    lastEnd = vb;
   }
 
-  TEarTree earTree;
   long long vertCnt = 0;
-  if (!CheckLoops(sortTree, earTree, vertCnt))
+  if (InTrees) {
+    TEarTree earTree;
+    TTreeOrders orders(sortTree, earTree);
+    return CheckLoops(orders, vertCnt) && Clip(MemPool, orders, DiagBoundOf(vertCnt), Result);
+  }
+  TListOrders orders(sortTree);
+  if (!CheckLoops(orders, vertCnt) && !orders.Aborted())
     return false;
-  return Clip(MemPool, sortTree, earTree, DiagBoundOf(vertCnt), Result);
+  const bool ok = !orders.Aborted() && Clip(MemPool, orders, DiagBoundOf(vertCnt), Result);
+  if (!orders.Aborted())
+    return ok;
+  return Triangulate(MemPool, PointCnt, Points, IdxCnt, Indices, Result, true);
+}
+
+bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                               const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  return Triangulate(MemPool, PointCnt, Points, IdxCnt, Indices, Result, false);
 }
 
 // --- Per-loop fallback ---------------------------------------------------------------------------------------
@@ -396,11 +607,11 @@ static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec
     }
     prev->Next = first;
     first->Prev = prev;
-    vertCnt += Loops[l].Len;
   }
   TEarTree earTree;
-  CheckLoops(sortTree, earTree, vertCnt);
-  return Clip(MemPool, sortTree, earTree, DiagBoundOf(vertCnt), Tris);
+  TTreeOrders orders(sortTree, earTree);
+  CheckLoops(orders, vertCnt);
+  return Clip(MemPool, orders, DiagBoundOf(vertCnt), Tris);
 }
 
 bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
