@@ -1,18 +1,24 @@
 // How many glyphs get their interior: every glyph of the measured fonts (DejaVu Sans, Droid Sans Fallback, Nimbus
 // Sans as CFF and Type 1, C059 as Type 1) at sizes 0, 12 and 48, prepared as glyph creation prepares them. One
-// pass per font and size; the counters give the figures (the time is that of the whole pass):
+// pass per font and size. The ear clipping runs with its orders in the trees (the same triangles as the faster
+// default, which the tests check, and every vertex made once, which the diagonal count below relies on). The
+// counters give the figures (the time is that of the whole pass):
 //   glyphs      glyphs of the font (by glyph index)
 //   triang_ok   the ear clipping alone returns true
 //   loops_ok    glyphs it gave up on that the per-loop fallback then triangulated
 //   area_triang_ok  glyphs whose triangles' signed area equals the outline's (relative 1e-4) after the ear
 //               clipping alone, area_ok after both (area_ok_pct of all glyphs)
 //   failed      glyphs that both gave up on
+//   digest_4n   a 32-bit FNV-1a hash of the ear clipping's triangles over the glyphs it triangulates within four
+//               diagonals per vertex (the earlier bound), and triang_ok_4n their number: a run of an older build
+//               must show the same two figures
 //   max_diag    the most diagonals any finishing ear-clipping run cut, and max_diag_per_vert the most per
 //               vertex of its loop phase (the bound on diagonals must stay well above both)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -85,10 +91,12 @@ void BM_GlyphInteriors(benchmark::State& State)
     State.SkipWithError("font not found");
     return;
   }
-  long long triangOk = 0, loopsOk = 0, areaTriangOk = 0, areaOk = 0, failed = 0, maxDiag = 0;
+  std::uint32_t digest = 0;
+  long long triangOk4n = 0, triangOk = 0, loopsOk = 0, areaTriangOk = 0, areaOk = 0, failed = 0, maxDiag = 0;
   double maxDiagPerVert = 0.0;
   for (auto _ : State) {
-    triangOk = loopsOk = areaTriangOk = areaOk = failed = maxDiag = 0;
+    digest = 2166136261u;
+    triangOk4n = triangOk = loopsOk = areaTriangOk = areaOk = failed = maxDiag = 0;
     maxDiagPerVert = 0.0;
     VertCountingPool pool;
     for (const vxm_TestPreparedGlyph& g : glyphs) {
@@ -96,12 +104,19 @@ void BM_GlyphInteriors(benchmark::State& State)
       vxm_CUtilMemPoolFrm frm(&pool);
       vxm_CUtilMemPoolArray<unsigned int> result;
       pool.Verts = 0;
-      bool ok = vxm_EngFontStdTriangulate(&pool, o.PointCnt(), o.Points.data(), o.IdxCnt(), o.Indices.data(), result);
+      bool ok =
+          vxm_EngFontStdTriangulateInTrees(&pool, o.PointCnt(), o.Points.data(), o.IdxCnt(), o.Indices.data(), result);
       if (ok) {
         ++triangOk;
         const long long corners = CornersOf(o);
         const long long diag = (pool.Verts - corners) / 2;
         maxDiag = std::max(maxDiag, diag);
+        if (diag <= 4 * corners) {
+          ++triangOk4n;
+          for (int i = 0; i < result.GetCnt(); ++i)
+            for (int b = 0; b < 4; ++b)
+              digest = (digest ^ ((result[i] >> (8 * b)) & 0xFFu)) * 16777619u;
+        }
         if (corners > 0)
           maxDiagPerVert = std::max(maxDiagPerVert, static_cast<double>(diag) / static_cast<double>(corners));
       }
@@ -122,6 +137,8 @@ void BM_GlyphInteriors(benchmark::State& State)
   State.counters["area_ok"] = static_cast<double>(areaOk);
   State.counters["area_ok_pct"] = 100.0 * static_cast<double>(areaOk) / static_cast<double>(glyphs.size());
   State.counters["failed"] = static_cast<double>(failed);
+  State.counters["digest_4n"] = static_cast<double>(digest);
+  State.counters["triang_ok_4n"] = static_cast<double>(triangOk4n);
   State.counters["max_diag"] = static_cast<double>(maxDiag);
   State.counters["max_diag_per_vert"] = maxDiagPerVert;
 }

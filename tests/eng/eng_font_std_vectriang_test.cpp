@@ -1089,10 +1089,10 @@ constexpr int kEveryGlyph = 1;
 #endif
 } // namespace
 
-// Glyph creation's path, the ear clipping and then the fallback where it gives up: whatever either calls a
-// success covers the outline's area, the fallback's as much as the ear clipping's. The share of
-// glyphs that succeed is printed by bench_vectriang_fonts.
-TEST_P(VecTriangFonts, EverySuccessCoversTheOutlinesArea)
+// Glyph creation's path, the ear clipping and then the fallback where it gives up: the ear clipping gives what
+// it gives with both orders kept in the trees, and whatever either calls a success covers the outline's area.
+// The share of glyphs that succeed is printed by bench_vectriang_fonts.
+TEST_P(VecTriangFonts, EarClippingMatchesTheTreesAndEverySuccessCoversTheOutlinesArea)
 {
   const std::vector<vxm_TestPreparedGlyph> glyphs = vxm_TestPreparedGlyphs(GetParam(), kEveryGlyph);
   ASSERT_FALSE(glyphs.empty()) << GetParam().Path;
@@ -1100,6 +1100,9 @@ TEST_P(VecTriangFonts, EverySuccessCoversTheOutlinesArea)
   for (const vxm_TestPreparedGlyph& g : glyphs) {
     SCOPED_TRACE("glyph index " + std::to_string(g.Index));
     const TRun ear = Triangulate(g.Outline);
+    const TRun inTrees = Triangulate(g.Outline, &vxm_EngFontStdTriangulateInTrees);
+    EXPECT_EQ(ear.Ok, inTrees.Ok);
+    EXPECT_EQ(ear.Tris, inTrees.Tris);
     const TRun loops = TriangulateLoops(g.Outline);
     if (ear.Ok) {
       EXPECT_TRUE(CoversArea(g.Outline, ear));

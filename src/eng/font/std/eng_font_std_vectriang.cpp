@@ -431,6 +431,13 @@ bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vx
   return Triangulate(MemPool, PointCnt, Points, IdxCnt, Indices, Result, false);
 }
 
+bool vxm_EngFontStdTriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points,
+                                      int IdxCnt, const unsigned int* Indices,
+                                      vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  return Triangulate(MemPool, PointCnt, Points, IdxCnt, Indices, Result, true);
+}
+
 // --- Per-loop fallback ---------------------------------------------------------------------------------------
 
 namespace {

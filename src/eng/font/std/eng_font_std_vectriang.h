@@ -91,6 +91,10 @@ void vxm_EngFontStdTriangUpdateEar(vxm_CEngFontStdTriangVert::EarTree& Tree, vxm
 // Reports nothing. A valid outline of n corners in k outer loops and h holes gives n + 2h - 2k triangles.
 bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);
+// vxm_EngFontStdTriangulate with its position order and its ears kept in the SortTree and the EarTree rather than
+// in the lighter list and heap it uses: the same result, slower; the reference the faster one is checked against.
+bool vxm_EngFontStdTriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                      const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);
 
 // The fallback for outlines that vxm_EngFontStdTriangulate gives up on, same arguments: every outer loop with
 // the holes inside it triangulated on its own, each contour's vertices linked along its own edges (contours that
