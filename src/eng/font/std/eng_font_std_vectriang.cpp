@@ -136,21 +136,8 @@ private:
 // which is then made again in the trees.
 class TListOrders {
 public:
-  // The vertices of Sort, in its order (the tree is left as it is).
-  explicit TListOrders(const TSortTree& Sort)
-  {
-    TVert* prev = nullptr;
-    for (TSortTree::Node* n = Sort.GetFirst(); n; n = n->GetNext()) {
-      TVert* v = n->Payload.Data;
-      v->SortPrev = prev;
-      if (prev)
-        prev->SortNext = v;
-      else
-        m_First = v;
-      prev = v;
-      ++m_Live;
-    }
-  }
+  // The list of Cnt vertices from First, linked through SortPrev and SortNext in position order.
+  TListOrders(TVert* First, long long Cnt) : m_First(First), m_Live(Cnt) {}
   TVert* First() const { return m_First; }
   static TVert* After(const TVert* V) { return V->SortNext; }
   // Vertices before Corner at its position would be skipped as corner positions anyway.
@@ -273,6 +260,79 @@ private:
 };
 } // namespace
 
+// The two position-ordered lists A and B (linked through SortNext) as one.
+static TVert* MergeByPos(TVert* A, TVert* B)
+{
+  TVert* head = nullptr;
+  TVert** tail = &head;
+  while (A && B) {
+    TVert*& from = B->Pos.Compare(A->Pos) < 0 ? B : A;
+    *tail = from;
+    tail = &from->SortNext;
+    from = from->SortNext;
+  }
+  *tail = A ? A : B;
+  return head;
+}
+
+// The first N vertices of the list at Head (linked through SortNext) in position order; Head moves past them.
+static TVert* SortByPos(TVert*& Head, long long N)
+{
+  if (N <= 1) {
+    TVert* v = Head;
+    if (v) {
+      Head = v->SortNext;
+      v->SortNext = nullptr;
+    }
+    return v;
+  }
+  TVert* a = SortByPos(Head, N / 2);
+  TVert* b = SortByPos(Head, N - N / 2);
+  return MergeByPos(a, b);
+}
+
+// The loop phase for the lighter orders, where every edge starts where the edge before it ended or starts a new
+// contour, and ends at a new position or at its contour's start: one vertex per position without a search, as
+// the edges of glyph outlines come. 0 (false) for an index out of range; -1 for any other outline (a position
+// met a second time elsewhere, a NaN position, an edge that cannot link), which the trees then take; 1 with
+// First and Cnt set to the vertices in position order, linked both ways through SortPrev and SortNext.
+static int LinkContours(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                        const unsigned int* Indices, TVert*& First, long long& Cnt)
+{
+  TVert* made = nullptr; // every vertex made, last first, through SortNext
+  Cnt = 0;
+  TVert* lastEnd = nullptr;
+  TVert* start = nullptr; // the current contour's first vertex
+  const auto make = [&](int Idx) {
+    TVert* v = PlaceVert(MemPool, Idx, Points[Idx]);
+    v->SortNext = made;
+    made = v;
+    ++Cnt;
+    return v;
+  };
+  for (int i = 0; IdxCnt - i >= 2; i += 2) {
+    const int a = static_cast<int>(Indices[i]);
+    const int b = static_cast<int>(Indices[i + 1]);
+    if (a < 0 || a >= PointCnt || b < 0 || b >= PointCnt)
+      return 0;
+    TVert* va = lastEnd && lastEnd->Pos == Points[a] ? lastEnd : (start = make(a));
+    TVert* vb = start->Pos == Points[b] ? start : make(b);
+    if (va->Next || vb->Prev)
+      return -1;
+    va->Next = vb;
+    vb->Prev = va;
+    lastEnd = vb;
+  }
+  First = SortByPos(made, Cnt);
+  TVert* prev = nullptr;
+  for (TVert* v = First; v; prev = v, v = v->SortNext) {
+    if (std::isnan(v->Pos.x) || std::isnan(v->Pos.y) || (prev && prev->Pos.Compare(v->Pos) == 0))
+      return -1;
+    v->SortPrev = prev;
+  }
+  return 1;
+}
+
 // The vertex inside the closed ear triangle P, V, N that lies farthest from the base P-N (the last in position
 // order among equal distances), or null. Only the window of the position order from the smallest to the largest
 // corner can hold such a vertex; vertices at a corner's position (copies made by earlier diagonals) never count.
@@ -300,10 +360,13 @@ template <class TOrders> static TVert* FindInside(const TOrders& Orders, TVert* 
   // other, so its edges stay open chains.)
   for (TVert* w = Orders.WindowStart(minCorner, minKey); vxm_CEngFontStdTriangKey(w->Pos) < maxKey;
        w = TOrders::After(w)) {
+    // The cheap side tests first: most of the window lies outside the triangle.
+    if (!(sides.B(w->Pos) >= 0.0f) || !(sides.C(w->Pos) >= 0.0f))
+      continue;
     if (w->Pos == V->Pos || w->Pos == P->Pos || w->Pos == N->Pos)
       continue;
     const float a = sides.A(w->Pos);
-    if (sides.B(w->Pos) >= 0.0f && sides.C(w->Pos) >= 0.0f && a >= bestA) {
+    if (a >= bestA) {
       best = w;
       bestA = a;
     }
@@ -383,59 +446,60 @@ template <class TOrders> static bool CheckLoops(TOrders& Orders, long long& Vert
   return true;
 }
 
-// The whole triangulation; InTrees keeps both orders in the trees, else in the lighter structures, which give
-// the same result faster and hand over to the trees when a NaN priority turns up.
-static bool Triangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
-                        const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result, bool InTrees)
+// The whole triangulation in the lighter orders: 0 or 1 for false or true, -1 where the trees must take over
+// (an outline LinkContours leaves to them, a NaN priority), with Result to be emptied again.
+static int TriangulateInList(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                             const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  Result.Clear();
+  TVert* first = nullptr;
+  long long vertCnt = 0;
+  if (const int linked = LinkContours(MemPool, PointCnt, Points, IdxCnt, Indices, first, vertCnt); linked <= 0)
+    return linked;
+  TListOrders orders(first, vertCnt);
+  long long checked = 0;
+  const bool ok = CheckLoops(orders, checked) && Clip(MemPool, orders, DiagBoundOf(checked), Result);
+  return orders.Aborted() ? -1 : ok;
+}
+
+// The whole triangulation with both orders in the trees.
+static bool TriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                               const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
   Result.Clear();
   TSortTree sortTree;
 
-  // Loop phase: edges become links between the vertices at their end positions. There is one vertex per
-  // position, so an edge that starts where the edge before it ended starts at that edge's end vertex (as the
-  // edges of a contour do) without a search.
-  TVert* lastEnd = nullptr;
+  // Loop phase: edges become links between the vertices at their end positions.
   for (int i = 0; IdxCnt - i >= 2; i += 2) {
     const int a = static_cast<int>(Indices[i]);
     const int b = static_cast<int>(Indices[i + 1]);
     if (a < 0 || a >= PointCnt || b < 0 || b >= PointCnt)
       return false;
-    TVert* va = lastEnd && lastEnd->Pos == Points[a] ? lastEnd
-                                                     : vxm_EngFontStdTriangGetVert(MemPool, sortTree, a, Points[a]);
+    TVert* va = vxm_EngFontStdTriangGetVert(MemPool, sortTree, a, Points[a]);
     TVert* vb = vxm_EngFontStdTriangGetVert(MemPool, sortTree, b, Points[b]);
     if (va->Next || vb->Prev)
       return false;
     va->Next = vb;
     vb->Prev = va;
-    lastEnd = vb;
   }
 
   long long vertCnt = 0;
-  if (InTrees) {
-    TEarTree earTree;
-    TTreeOrders orders(sortTree, earTree);
-    return CheckLoops(orders, vertCnt) && Clip(MemPool, orders, DiagBoundOf(vertCnt), Result);
-  }
-  TListOrders orders(sortTree);
-  if (!CheckLoops(orders, vertCnt) && !orders.Aborted())
-    return false;
-  const bool ok = !orders.Aborted() && Clip(MemPool, orders, DiagBoundOf(vertCnt), Result);
-  if (!orders.Aborted())
-    return ok;
-  return Triangulate(MemPool, PointCnt, Points, IdxCnt, Indices, Result, true);
+  TEarTree earTree;
+  TTreeOrders orders(sortTree, earTree);
+  return CheckLoops(orders, vertCnt) && Clip(MemPool, orders, DiagBoundOf(vertCnt), Result);
 }
 
 bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
-  return Triangulate(MemPool, PointCnt, Points, IdxCnt, Indices, Result, false);
+  const int r = TriangulateInList(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+  return r >= 0 ? r > 0 : TriangulateInTrees(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
 }
 
-bool vxm_EngFontStdTriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points,
-                                      int IdxCnt, const unsigned int* Indices,
-                                      vxm_CUtilMemPoolArray<unsigned int>& Result)
+bool vxm_EngFontStdTriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                      const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
-  return Triangulate(MemPool, PointCnt, Points, IdxCnt, Indices, Result, true);
+  return TriangulateInTrees(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
 }
 
 // --- Per-loop fallback ---------------------------------------------------------------------------------------
