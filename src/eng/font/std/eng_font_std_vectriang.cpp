@@ -275,20 +275,45 @@ static TVert* MergeByPos(TVert* A, TVert* B)
   return head;
 }
 
-// The first N vertices of the list at Head (linked through SortNext) in position order; Head moves past them.
-static TVert* SortByPos(TVert*& Head, long long N)
+// The list at Head (linked through SortNext) in position order. The list is cut into runs that already ascend
+// or descend (a contour's points mostly do), descending ones turned round, and the runs merged as a binary
+// counter does: bin i holds a merge of 2^i runs, so that n points in r runs take n log r steps.
+static TVert* SortByPos(TVert* Head)
 {
-  if (N <= 1) {
-    TVert* v = Head;
-    if (v) {
-      Head = v->SortNext;
-      v->SortNext = nullptr;
+  TVert* bins[64] = {};
+  while (Head) {
+    // The next run, detached.
+    TVert* run = Head;
+    TVert* last = Head;
+    if (Head->SortNext && Head->SortNext->Pos.Compare(Head->Pos) < 0) {
+      // Descending: reversed while it is taken.
+      run = nullptr;
+      TVert* v = Head;
+      do {
+        TVert* next = v->SortNext;
+        v->SortNext = run;
+        run = v;
+        v = next;
+      } while (v && v->Pos.Compare(run->Pos) < 0);
+      Head = v;
+    } else {
+      while (last->SortNext && last->Pos.Compare(last->SortNext->Pos) <= 0)
+        last = last->SortNext;
+      Head = last->SortNext;
+      last->SortNext = nullptr;
     }
-    return v;
+    int i = 0;
+    for (; i < 63 && bins[i]; ++i) {
+      run = MergeByPos(bins[i], run);
+      bins[i] = nullptr;
+    }
+    bins[i] = bins[i] ? MergeByPos(bins[i], run) : run;
   }
-  TVert* a = SortByPos(Head, N / 2);
-  TVert* b = SortByPos(Head, N - N / 2);
-  return MergeByPos(a, b);
+  TVert* sorted = nullptr;
+  for (TVert* bin : bins)
+    if (bin)
+      sorted = sorted ? MergeByPos(bin, sorted) : bin;
+  return sorted;
 }
 
 // The loop phase for the lighter orders, where every edge starts where the edge before it ended or starts a new
@@ -323,7 +348,7 @@ static int LinkContours(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtil
     vb->Prev = va;
     lastEnd = vb;
   }
-  First = SortByPos(made, Cnt);
+  First = SortByPos(made);
   TVert* prev = nullptr;
   for (TVert* v = First; v; prev = v, v = v->SortNext) {
     if (std::isnan(v->Pos.x) || std::isnan(v->Pos.y) || (prev && prev->Pos.Compare(v->Pos) == 0))

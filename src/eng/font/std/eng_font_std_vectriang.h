@@ -51,9 +51,6 @@ public:
   vxm_CUtilVec2f Pos;              // position, glyph units, y up
   vxm_CEngFontStdTriangVert* Prev; // previous vertex of its loop; null until linked
   vxm_CEngFontStdTriangVert* Next; // next vertex of its loop; null until linked
-  SortTree::Node SortNode;         // node in the SortTree: key Pos, data this vertex
-  EarTree::Node EarNode;           // node in the EarTree: key the ear priority, data this vertex
-
   // vxm_EngFontStdTriangulate keeps the same two orders in lighter structures of its own, linked through these
   // (unused by the trees): the position order as a list, the ears as a heap ordered by priority, then by the
   // number of the ear's insertion (EarSeq), so that among equal priorities the latest comes first.
@@ -63,6 +60,9 @@ public:
   vxm_CEngFontStdTriangVert* HeapSibling; // next sibling in the ear heap
   vxm_CEngFontStdTriangVert* HeapPrev;    // previous sibling, or the parent of a first child; null for the root
   long long EarSeq;                       // insertion number of the ear; -1 while not in the heap
+
+  SortTree::Node SortNode; // node in the SortTree: key Pos, data this vertex
+  EarTree::Node EarNode;   // node in the EarTree: key the ear priority, data this vertex
 };
 
 // The vertex at exactly Pos in Tree, or a new one (Idx, Pos) placed in MemPool (not null) and linked before the
