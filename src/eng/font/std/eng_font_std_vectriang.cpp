@@ -29,6 +29,7 @@ TVert::vxm_CEngFontStdTriangVert(int NewIdx, const vxm_CUtilVec2f& NewPos)
   HeapSibling = nullptr;
   HeapPrev = nullptr;
   EarSeq = -1;
+  EarPrio = 0.0f;
 }
 
 // A vertex record in the pool; the pool placement new gives null only when the pool is exhausted.
@@ -98,10 +99,15 @@ struct TEarSides {
   float C1, C2, C3;
 };
 
-// The two orders of the clipping phase in the SortTree and the EarTree themselves.
-class TTreeOrders {
+// The clipping phase keeps two orders: the position order of the vertices (a sort part) and the candidate ears
+// by priority (an ear part). Each comes in two kinds: in the trees of the data model, and in lighter structures
+// linked through the vertices, which give the same choices faster. TOrders puts a sort part and an ear part
+// together.
+
+// The position order in the SortTree.
+class TTreeSort {
 public:
-  TTreeOrders(TSortTree& Sort, TEarTree& Ears) : m_Sort(Sort), m_Ears(Ears) {}
+  explicit TTreeSort(TSortTree& Sort) : m_Sort(Sort) {}
   TVert* First() const { return Of(m_Sort.GetFirst()); }
   static TVert* After(const TVert* V) { return Of(V->SortNode.GetNext()); }
   // The first vertex of the window that starts at MinKey, the position of the corner Corner.
@@ -114,30 +120,18 @@ public:
   {
     return vxm_EngFontStdTriangNewVert(MemPool, m_Sort, V->Idx, V->Pos);
   }
-  static void Drop(TVert* V)
-  {
-    V->SortNode.Extract();
-    V->EarNode.Extract();
-  }
-  bool NoEar() const { return m_Ears.IsEmpty(); }
-  TVert* BestEar() const { return m_Ears.GetLast()->Payload.Data; }
-  void UpdateEar(TVert* V) { vxm_EngFontStdTriangUpdateEar(m_Ears, V); }
-  static bool Aborted() { return false; }
+  static void Unlink(TVert* V) { V->SortNode.Extract(); }
 
 private:
   static TVert* Of(TSortTree::Node* N) { return N ? N->Payload.Data : nullptr; }
   TSortTree& m_Sort;
-  TEarTree& m_Ears;
 };
 
-// The same two orders in lighter structures, linked through the vertices: the position order as a list, the
-// ears as a pairing heap on (priority, insertion number), whose best ear is the tree's last. Equal orders give
-// equal choices, except that a NaN priority sits wherever the tree's shape puts it: it aborts the run (Aborted),
-// which is then made again in the trees.
-class TListOrders {
+// The position order as a list through SortPrev and SortNext.
+class TListSort {
 public:
-  // The list of Cnt vertices from First, linked through SortPrev and SortNext in position order.
-  TListOrders(TVert* First, long long Cnt) : m_First(First), m_Live(Cnt) {}
+  // The list of Cnt vertices from First, linked both ways in position order.
+  TListSort(TVert* First, long long Cnt) : m_First(First), m_Live(Cnt) {}
   TVert* First() const { return m_First; }
   static TVert* After(const TVert* V) { return V->SortNext; }
   // Vertices before Corner at its position would be skipped as corner positions anyway.
@@ -160,9 +154,12 @@ public:
     ++m_Live;
     return c;
   }
-  void Drop(TVert* V)
+  // Takes V out of the list; nothing happens if it is in none (a one-vertex loop is dropped as its own
+  // neighbour).
+  void Unlink(TVert* V)
   {
-    Remove(V);
+    if (!V->SortPrev && m_First != V)
+      return;
     if (V->SortPrev)
       V->SortPrev->SortNext = V->SortNext;
     else
@@ -172,6 +169,30 @@ public:
     V->SortPrev = V->SortNext = nullptr;
     --m_Live;
   }
+
+private:
+  TVert* m_First;
+  long long m_Live; // vertices in the list
+};
+
+// The ears in the EarTree.
+class TTreeEars {
+public:
+  bool NoEar() const { return m_Ears.IsEmpty(); }
+  TVert* BestEar() const { return m_Ears.GetLast()->Payload.Data; }
+  void UpdateEar(TVert* V) { vxm_EngFontStdTriangUpdateEar(m_Ears, V); }
+  static void Remove(TVert* V) { V->EarNode.Extract(); }
+  static bool Aborted() { return false; }
+
+private:
+  TEarTree m_Ears;
+};
+
+// The ears as a pairing heap on (priority, insertion number), whose best ear is the tree's last: equal choices,
+// except that a NaN priority sits wherever the tree's shape puts it. Such a priority aborts the run (Aborted),
+// which is then made again with the ears in the tree.
+class THeapEars {
+public:
   bool NoEar() const { return m_Root == nullptr; }
   TVert* BestEar() const { return m_Root; }
   void UpdateEar(TVert* V)
@@ -179,12 +200,33 @@ public:
     Remove(V);
     if (!ComputeEar(V))
       return;
-    if (V->EarNode.Payload.Key != V->EarNode.Payload.Key) {
+    V->EarPrio = V->EarNode.Payload.Key;
+    if (V->EarPrio != V->EarPrio) {
       m_Aborted = true;
       return;
     }
     V->EarSeq = m_Seq++;
     m_Root = m_Root ? Meld(m_Root, V) : V;
+  }
+  // Takes V out of the heap; nothing happens if it is in none.
+  void Remove(TVert* V)
+  {
+    if (V->EarSeq < 0)
+      return;
+    if (V == m_Root) {
+      m_Root = MergePairs(V->HeapChild);
+    } else {
+      if (V->HeapPrev->HeapChild == V)
+        V->HeapPrev->HeapChild = V->HeapSibling;
+      else
+        V->HeapPrev->HeapSibling = V->HeapSibling;
+      if (V->HeapSibling)
+        V->HeapSibling->HeapPrev = V->HeapPrev;
+      if (TVert* sub = MergePairs(V->HeapChild))
+        m_Root = Meld(m_Root, sub);
+    }
+    V->HeapChild = V->HeapSibling = V->HeapPrev = nullptr;
+    V->EarSeq = -1;
   }
   bool Aborted() const { return m_Aborted; }
 
@@ -192,7 +234,7 @@ private:
   // True when ear A ranks below ear B: a lower priority, or an equal one inserted earlier.
   static bool Below(const TVert* A, const TVert* B)
   {
-    const float a = A->EarNode.Payload.Key, b = B->EarNode.Payload.Key;
+    const float a = A->EarPrio, b = B->EarPrio;
     return a < b || (a == b && A->EarSeq < B->EarSeq);
   }
   // The two heap roots A and B as one heap; returns its root.
@@ -231,32 +273,21 @@ private:
     }
     return root;
   }
-  // Takes V out of the heap; nothing happens if it is in none.
-  void Remove(TVert* V)
-  {
-    if (V->EarSeq < 0)
-      return;
-    if (V == m_Root) {
-      m_Root = MergePairs(V->HeapChild);
-    } else {
-      if (V->HeapPrev->HeapChild == V)
-        V->HeapPrev->HeapChild = V->HeapSibling;
-      else
-        V->HeapPrev->HeapSibling = V->HeapSibling;
-      if (V->HeapSibling)
-        V->HeapSibling->HeapPrev = V->HeapPrev;
-      if (TVert* sub = MergePairs(V->HeapChild))
-        m_Root = Meld(m_Root, sub);
-    }
-    V->HeapChild = V->HeapSibling = V->HeapPrev = nullptr;
-    V->EarSeq = -1;
-  }
 
-  TVert* m_First = nullptr;
-  long long m_Live = 0; // vertices in the list
   TVert* m_Root = nullptr;
   long long m_Seq = 0; // the next insertion number
   bool m_Aborted = false;
+};
+
+// A sort part and an ear part as the clipping phase uses them.
+template <class TSort, class TEars> class TOrders : public TSort, public TEars {
+public:
+  explicit TOrders(const TSort& Sort) : TSort(Sort) {}
+  void Drop(TVert* V)
+  {
+    TEars::Remove(V);
+    TSort::Unlink(V);
+  }
 };
 } // namespace
 
@@ -471,8 +502,10 @@ template <class TOrders> static bool CheckLoops(TOrders& Orders, long long& Vert
   return true;
 }
 
-// The whole triangulation in the lighter orders: 0 or 1 for false or true, -1 where the trees must take over
-// (an outline LinkContours leaves to them, a NaN priority), with Result to be emptied again.
+// The whole triangulation with the position order as a list and the ears in TEars: 0 or 1 for false or true;
+// -1 for an outline that LinkContours leaves to the trees, -2 when the ears abort; Result is then to be emptied
+// again.
+template <class TEars>
 static int TriangulateInList(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                              const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
@@ -481,10 +514,10 @@ static int TriangulateInList(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_
   long long vertCnt = 0;
   if (const int linked = LinkContours(MemPool, PointCnt, Points, IdxCnt, Indices, first, vertCnt); linked <= 0)
     return linked;
-  TListOrders orders(first, vertCnt);
+  TOrders<TListSort, TEars> orders(TListSort(first, vertCnt));
   long long checked = 0;
   const bool ok = CheckLoops(orders, checked) && Clip(MemPool, orders, DiagBoundOf(checked), Result);
-  return orders.Aborted() ? -1 : ok;
+  return orders.Aborted() ? -2 : ok;
 }
 
 // The whole triangulation with both orders in the trees.
@@ -509,15 +542,16 @@ static bool TriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vx
   }
 
   long long vertCnt = 0;
-  TEarTree earTree;
-  TTreeOrders orders(sortTree, earTree);
+  TOrders<TTreeSort, TTreeEars> orders((TTreeSort(sortTree)));
   return CheckLoops(orders, vertCnt) && Clip(MemPool, orders, DiagBoundOf(vertCnt), Result);
 }
 
 bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
-  const int r = TriangulateInList(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+  int r = TriangulateInList<THeapEars>(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+  if (r == -2) // a NaN priority: the same run with the ears in the tree
+    r = TriangulateInList<TTreeEars>(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
   return r >= 0 ? r > 0 : TriangulateInTrees(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
 }
 
@@ -704,8 +738,7 @@ static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec
     prev->Next = first;
     first->Prev = prev;
   }
-  TEarTree earTree;
-  TTreeOrders orders(sortTree, earTree);
+  TOrders<TTreeSort, TTreeEars> orders((TTreeSort(sortTree)));
   CheckLoops(orders, vertCnt);
   return Clip(MemPool, orders, DiagBoundOf(vertCnt), Tris);
 }
