@@ -1,5 +1,6 @@
 // The ear-clipping triangulator of glyph interiors: the sort key vxm_CEngFontStdTriangKey, the vertex record
-// vxm_CEngFontStdTriangVert with its two trees, the vertex and ear helpers and vxm_EngFontStdTriangulate.
+// vxm_CEngFontStdTriangVert with its two trees, the vertex and ear helpers, vxm_EngFontStdTriangulate with its
+// reference run in the trees, and vxm_EngFontStdTriangulateLoops, the per-loop fallback for outlines it gives up on.
 #pragma once
 #include "util/base/util_vec.h"
 #include "util/cont/util_tree.h"
@@ -14,6 +15,9 @@
 // loops take fewer than 2n diagonals, and contours that overlap can take many more and still end by themselves,
 // so only a diagonal beyond the 64n-th ends the phase with false.
 // Left to us, precision: every vector operation is float; the ear priority's root and quotient are double.
+// Speed: vxm_EngFontStdTriangulate keeps the position order as a list and the ears as a heap, linked through the
+// vertex records, and makes the same choices as the two trees would; vxm_EngFontStdTriangulateInTrees runs the
+// trees themselves.
 
 class vxm_CEngFontStdTriangVert;
 
