@@ -1025,7 +1025,8 @@ TEST(VecTriangulateLoops, RejectedOutlines)
 TEST(VecTriangulateLoops, GlyphsTheEarClippingGivesUpOn)
 {
   // Contours touching in a point (one contour drawn as a grid of squares touching corner to corner among them),
-  // contours overlapping after hinting, and glyphs whose diagonals ran into the old bound of four per vertex.
+  // contours overlapping or crossing after hinting (U+277A and U+00AA at 12 pixels leave a wrong-way sliver
+  // below 1e-4 of the area), and glyphs whose diagonals ran into the old bound of four per vertex.
   const std::string dejaVu = kDejaVuSans, droid = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
   struct Case {
     std::string Path;
@@ -1038,6 +1039,8 @@ TEST(VecTriangulateLoops, GlyphsTheEarClippingGivesUpOn)
       {dejaVu, 0x0163, 0},
       {droid, 0x349F, 0},
       {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", 0x2592, 0},
+      {dejaVu, 0x277A, 12},
+      {"/usr/share/fonts/type1/urw-base35/C059-Roman.t1", 0x00AA, 12},
       {dejaVu, 0x01D5, 12},
       {dejaVu, 0x01DE, 12},
       {droid, 0x9E70, 0},

@@ -719,9 +719,11 @@ static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec
 {
   TSortTree sortTree;
   long long vertCnt = 0;
+  double groupArea2 = 0.0;
   for (int l = 0; l < LoopCnt; ++l) {
     if (l != Outer && !(Loops[l].Area2 < 0.0 && Loops[l].Outer == Outer))
       continue;
+    groupArea2 += Loops[l].Area2;
     TVert* first = nullptr;
     TVert* prev = nullptr;
     int k = Loops[l].First;
@@ -740,7 +742,17 @@ static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec
   }
   TOrders<TTreeSort, TTreeEars> orders((TTreeSort(sortTree)));
   CheckLoops(orders, vertCnt);
-  return Clip(MemPool, orders, DiagBoundOf(vertCnt), Tris);
+  if (Clip(MemPool, orders, DiagBoundOf(vertCnt), Tris))
+    return true;
+  if (!orders.NoEar())
+    return false; // stopped by the bound
+  // No corner is convex any more: what is left of contours that cross themselves or their outer loop after
+  // hinting runs the wrong way. A sliver of at most 1e-4 of the group's area (the precision to which a glyph's
+  // triangles are held to its outline's area) is left out, and the group counts as done.
+  double leftArea2 = 0.0;
+  for (const TVert* v = orders.First(); v; v = TTreeSort::After(v))
+    leftArea2 += static_cast<double>(v->Pos.x) * v->Next->Pos.y - static_cast<double>(v->Pos.y) * v->Next->Pos.x;
+  return std::fabs(leftArea2) <= 1e-4 * std::fabs(groupArea2);
 }
 
 bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
@@ -798,15 +810,9 @@ bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, con
     ok = ok && loops[h].Outer >= 0;
   }
 
-  // Every outer loop with its holes on its own; a group that fails leaves no triangle.
-  for (int o = 0; o < loopCnt; ++o) {
-    if (!(loops[o].Area2 > 0.0))
-      continue;
-    vxm_CUtilMemPoolArray<unsigned int> tris;
-    if (ClipGroup(MemPool, e, loops, loopCnt, o, tris))
-      Result.InsertBackArray(MemPool, tris);
-    else
+  // Every outer loop with its holes on its own; a group that fails keeps the triangles it cut.
+  for (int o = 0; o < loopCnt; ++o)
+    if (loops[o].Area2 > 0.0 && !ClipGroup(MemPool, e, loops, loopCnt, o, Result))
       ok = false;
-  }
   return ok;
 }

@@ -103,10 +103,11 @@ bool vxm_EngFontStdTriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, c
 
 // The fallback for outlines that vxm_EngFontStdTriangulate gives up on, same arguments: every outer loop with
 // the holes inside it triangulated on its own, each contour's vertices linked along its own edges (contours that
-// touch in a point stay apart; edges of length 0 are left out), so that overlapping contours give overlapping
-// triangles and no point is added. Result is emptied, then receives the triangles of every outer loop that was
-// triangulated completely, counter-clockwise; an outer loop that fails leaves none. True when every outer loop
-// was triangulated and every hole lies in one; false, with Result empty, for an index outside 0 .. PointCnt - 1
-// or an edge that no edge continues. Scratch and result blocks come from MemPool. Reports nothing.
+// touch in a point stay apart, a contour through one point twice becomes two loops, edges of length 0 are left
+// out), so that overlapping contours give overlapping triangles and no point is added. Result is emptied, then
+// receives the triangles of every outer loop, counter-clockwise, those of a loop that fails included. True when
+// every outer loop was triangulated (up to a wrong-way sliver of at most 1e-4 of its area, left where contours
+// cross) and every hole lies in one. False, with Result empty, for an index outside 0 .. PointCnt - 1 or an edge
+// that no edge continues. Scratch and result blocks come from MemPool. Reports nothing.
 bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                     const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);
