@@ -17,7 +17,7 @@ const std::string kDir = "/usr/share/fonts/truetype/dejavu/";
 // The outlines of the codes First .. Last of Font at Size pixels (hinted, as the vector font loads them).
 std::vector<vxm_TestOutline> Outlines(const char* Font, int Size, int First, int Last, int CurveSteps)
 {
-  vxm_TestFace f(kDir + Font);
+  vxm_TestTriangFace f(kDir + Font);
   std::vector<vxm_TestOutline> r;
   if (!f.Face)
     return r;

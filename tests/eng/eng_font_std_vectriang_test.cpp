@@ -300,7 +300,7 @@ std::vector<TFixture> Fixtures()
 // when the font does not open.
 template <class F> vxm_TestOutline OutlineOfFace(const std::string& Path, int Size, const F& Load)
 {
-  vxm_TestFace f(Path);
+  vxm_TestTriangFace f(Path);
   EXPECT_NE(f.Face, nullptr) << Path;
   if (!f.Face)
     return vxm_TestOutline();

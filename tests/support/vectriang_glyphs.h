@@ -108,7 +108,7 @@ struct vxm_TestPreparedGlyph {
 inline std::vector<vxm_TestPreparedGlyph> vxm_TestPreparedGlyphs(const vxm_TestGlyphFont& Font, int Every = 1)
 {
   std::vector<vxm_TestPreparedGlyph> r;
-  vxm_TestFace f(Font.Path);
+  vxm_TestTriangFace f(Font.Path);
   if (!f.Face)
     return r;
   if (Font.Size > 0)
