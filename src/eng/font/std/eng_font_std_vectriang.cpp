@@ -58,8 +58,8 @@ TVert* vxm_EngFontStdTriangNewVert(vxm_CUtilMemPool* MemPool, TSortTree& Tree, i
   return v;
 }
 
-// Whether Vert (linked both ways) is a candidate ear; if so, its priority is put into its ear key.
-static bool ComputeEar(TVert* Vert)
+// Whether Vert (linked both ways) is a candidate ear; if so, its priority is put into Prio.
+static bool ComputeEar(const TVert* Vert, float& Prio)
 {
   const TVert* prev = Vert->Prev;
   const TVert* next = Vert->Next;
@@ -70,15 +70,14 @@ static bool ComputeEar(TVert* Vert)
   if (prev != next && !(deltaNext.Cross(deltaPrev) >= 0.0f))
     return false;
   const float lenSqrProduct = deltaPrev.GetLenSqr() * deltaNext.GetLenSqr();
-  Vert->EarNode.Payload.Key =
-      static_cast<float>(static_cast<double>(deltaPrev.GetDot(deltaNext)) / vxm_UtilSqrtOfSumSqr(lenSqrProduct));
+  Prio = static_cast<float>(static_cast<double>(deltaPrev.GetDot(deltaNext)) / vxm_UtilSqrtOfSumSqr(lenSqrProduct));
   return true;
 }
 
 void vxm_EngFontStdTriangUpdateEar(TEarTree& Tree, TVert* Vert)
 {
   Vert->EarNode.Extract();
-  if (ComputeEar(Vert))
+  if (ComputeEar(Vert, Vert->EarNode.Payload.Key))
     vxm_UtilTreeInsertSorted(Tree, &Vert->EarNode);
 }
 
@@ -198,9 +197,8 @@ public:
   void UpdateEar(TVert* V)
   {
     Remove(V);
-    if (!ComputeEar(V))
+    if (!ComputeEar(V, V->EarPrio))
       return;
-    V->EarPrio = V->EarNode.Payload.Key;
     if (V->EarPrio != V->EarPrio) {
       m_Aborted = true;
       return;

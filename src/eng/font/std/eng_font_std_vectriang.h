@@ -64,7 +64,7 @@ public:
   vxm_CEngFontStdTriangVert* HeapSibling; // next sibling in the ear heap
   vxm_CEngFontStdTriangVert* HeapPrev;    // previous sibling, or the parent of a first child; null for the root
   long long EarSeq;                       // insertion number of the ear; -1 while not in the heap
-  float EarPrio;                          // the ear key while in the heap (a copy kept beside the heap links)
+  float EarPrio;                          // the ear priority while in the heap (EarNode's key is left alone)
 
   SortTree::Node SortNode; // node in the SortTree: key Pos, data this vertex
   EarTree::Node EarNode;   // node in the EarTree: key the ear priority, data this vertex
