@@ -17,7 +17,7 @@ const std::string kDir = "/usr/share/fonts/truetype/dejavu/";
 // The outlines of the codes First .. Last of Font at Size pixels (hinted, as the vector font loads them).
 std::vector<vxm_TestOutline> Outlines(const char* Font, int Size, int First, int Last, int CurveSteps)
 {
-  vxm_TestFace f(kDir + Font);
+  vxm_TestTriangFace f(kDir + Font);
   std::vector<vxm_TestOutline> r;
   if (!f.Face)
     return r;
@@ -71,7 +71,7 @@ void BM_TriangulateGlyph64(benchmark::State& State)
 }
 
 // DejaVu Sans Bold U+022A at 16 pixels: the hinted accents overlap and the diagonals would never end; the call
-// ends at its bound of four diagonals per vertex and returns false.
+// ends at its bound of 64 diagonals per vertex and returns false.
 void BM_TriangulateOverlapToTheBound(benchmark::State& State)
 {
   Run(State, Outlines("DejaVuSans-Bold.ttf", 16, 0x022A, 0x022A, static_cast<int>(State.range(0))));

@@ -13,6 +13,7 @@
 
 #include "eng/font/std/eng_font_std_vectriang.h"
 #include "support/test_hooks.h"
+#include "support/vectriang_glyphs.h"
 #include "support/vectriang_outline.h"
 #include "vexmora_util/util_mempool.h"
 
@@ -27,22 +28,26 @@ struct TRun {
   std::vector<unsigned int> Tris;
 };
 
+// An entry point of the triangulator: the ear clipping or the per-loop fallback.
+typedef bool (*TEntry)(vxm_CUtilMemPool*, int, const vxm_CUtilVec2f*, int, const unsigned int*,
+                       vxm_CUtilMemPoolArray<unsigned int>&);
+
 TRun Triangulate(vxm_CUtilMemPool* Pool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
-                 const unsigned int* Indices)
+                 const unsigned int* Indices, TEntry Entry = &vxm_EngFontStdTriangulate)
 {
   vxm_CUtilMemPoolFrm frm(Pool);
   vxm_CUtilMemPoolArray<unsigned int> result;
   TRun r;
-  r.Ok = vxm_EngFontStdTriangulate(Pool, PointCnt, Points, IdxCnt, Indices, result);
+  r.Ok = Entry(Pool, PointCnt, Points, IdxCnt, Indices, result);
   for (int i = 0; i < result.GetCnt(); ++i)
     r.Tris.push_back(result[i]);
   return r;
 }
 
-TRun Triangulate(const vxm_TestOutline& O)
+TRun Triangulate(const vxm_TestOutline& O, TEntry Entry = &vxm_EngFontStdTriangulate)
 {
   vxm_CUtilMemPool pool;
-  return Triangulate(&pool, O.PointCnt(), O.Points.data(), O.IdxCnt(), O.Indices.data());
+  return Triangulate(&pool, O.PointCnt(), O.Points.data(), O.IdxCnt(), O.Indices.data(), Entry);
 }
 
 // A position as a map key; the pair's order ranks -0 and +0 as one, as the triangulator joins them.
@@ -101,6 +106,19 @@ TShape ShapeOf(const vxm_TestOutline& O)
   return s;
 }
 
+// The corners of triangle T of R (A, B, C), or a failure naming the index that names no point of O.
+testing::AssertionResult TriangleCorners(const vxm_TestOutline& O, const TRun& R, std::size_t T, vxm_CUtilVec2f& A,
+                                         vxm_CUtilVec2f& B, vxm_CUtilVec2f& C)
+{
+  for (std::size_t c = 0; c < 3; ++c)
+    if (R.Tris[T + c] >= O.Points.size())
+      return testing::AssertionFailure() << "triangle " << T / 3 << " names point " << R.Tris[T + c];
+  A = O.Points[R.Tris[T]];
+  B = O.Points[R.Tris[T + 1]];
+  C = O.Points[R.Tris[T + 2]];
+  return testing::AssertionSuccess();
+}
+
 // The triangles tile the outline: every index names a point, no triangle turns clockwise or has two corners at
 // one position, zero-area triangles only where Flat allows them (straight runs are ears), the triangles'
 // directed edges add up to the outline's as a chain (each outline edge once, every other edge once each way),
@@ -130,12 +148,9 @@ testing::AssertionResult IsTiling(const vxm_TestOutline& O, const TRun& R, bool 
     ++terms;
   }
   for (std::size_t t = 0; t < R.Tris.size(); t += 3) {
-    for (std::size_t c = 0; c < 3; ++c)
-      if (R.Tris[t + c] >= O.Points.size())
-        return testing::AssertionFailure() << "triangle " << t / 3 << " names point " << R.Tris[t + c];
-    const vxm_CUtilVec2f& a = O.Points[R.Tris[t]];
-    const vxm_CUtilVec2f& b = O.Points[R.Tris[t + 1]];
-    const vxm_CUtilVec2f& c = O.Points[R.Tris[t + 2]];
+    vxm_CUtilVec2f a, b, c;
+    if (testing::AssertionResult corners = TriangleCorners(O, R, t, a, b, c); !corners)
+      return corners;
     if (a == b || b == c || c == a)
       return testing::AssertionFailure() << "triangle " << t / 3 << " has two corners at one position";
     const double p = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y);
@@ -281,16 +296,25 @@ std::vector<TFixture> Fixtures()
 
 // --- Real outlines -------------------------------------------------------------------------------------------
 
-// The outline of Code in the font at Path: Size 0 loads font units / 64 unscaled, a positive Size pixels.
-vxm_TestOutline GlyphOutline(const std::string& Path, unsigned long Code, int Size, int CurveSteps)
+// What Load makes of the face of the font at Path set to Size pixels (0: left unscaled); empty, and a failure,
+// when the font does not open.
+template <class F> vxm_TestOutline OutlineOfFace(const std::string& Path, int Size, const F& Load)
 {
-  vxm_TestFace f(Path);
+  vxm_TestTriangFace f(Path);
   EXPECT_NE(f.Face, nullptr) << Path;
   if (!f.Face)
     return vxm_TestOutline();
   if (Size > 0)
     FT_Set_Pixel_Sizes(f.Face, 0, static_cast<FT_UInt>(Size));
-  return vxm_TestOutlineOfGlyph(f.Face, Code, Size > 0 ? FT_LOAD_DEFAULT : FT_LOAD_NO_SCALE, CurveSteps);
+  return Load(f.Face);
+}
+
+// The outline of Code in the font at Path: Size 0 loads font units / 64 unscaled, a positive Size pixels.
+vxm_TestOutline GlyphOutline(const std::string& Path, unsigned long Code, int Size, int CurveSteps)
+{
+  return OutlineOfFace(Path, Size, [&](FT_Face Face) {
+    return vxm_TestOutlineOfGlyph(Face, Code, Size > 0 ? FT_LOAD_DEFAULT : FT_LOAD_NO_SCALE, CurveSteps);
+  });
 }
 
 std::string Fixture(const char* Name) { return std::string(VXM_TEST_FONTS_DIR) + "/" + Name; }
@@ -671,16 +695,18 @@ TEST(VecTriangulate, ACollinearLoopGivesOneTriangleOfZeroArea)
 
 TEST(VecTriangulate, FixturePolygonsAreTiledWithTheExpectedTriangleCount)
 {
-  for (const TFixture& f : Fixtures()) {
-    SCOPED_TRACE(f.Name);
-    const vxm_TestOutline o = vxm_TestOutlineOfLoops(f.Loops);
-    const TShape s = ShapeOf(o);
-    ASSERT_TRUE(s.Simple);
-    const TRun r = Triangulate(o);
-    EXPECT_TRUE(r.Ok);
-    EXPECT_EQ(static_cast<int>(r.Tris.size() / 3), s.Expected());
-    EXPECT_TRUE(IsTiling(o, r, f.Flat));
-  }
+  // By the ear clipping and by the per-loop fallback alike.
+  for (const TFixture& f : Fixtures())
+    for (TEntry entry : {&vxm_EngFontStdTriangulate, &vxm_EngFontStdTriangulateLoops}) {
+      SCOPED_TRACE(std::string(f.Name) + (entry == &vxm_EngFontStdTriangulate ? "" : " (fallback)"));
+      const vxm_TestOutline o = vxm_TestOutlineOfLoops(f.Loops);
+      const TShape s = ShapeOf(o);
+      ASSERT_TRUE(s.Simple);
+      const TRun r = Triangulate(o, entry);
+      EXPECT_TRUE(r.Ok);
+      EXPECT_EQ(static_cast<int>(r.Tris.size() / 3), s.Expected());
+      EXPECT_TRUE(IsTiling(o, r, f.Flat));
+    }
 }
 
 TEST(VecTriangulate, ALoopsStartingPointDoesNotMatter)
@@ -816,14 +842,14 @@ TEST(VecTriangulate, AConcaveClockwiseLoopKeepsTheTrianglesCutAtItsReflexCorners
 TEST(VecTriangulate, ContoursOverlappingAlongAnEdgeEndAfterABoundOfDiagonals)
 {
   // Two counter-clockwise triangles whose long sides overlap along y = x, running the same way: every diagonal
-  // leaves a loop that asks for another, without end. The diagonals are bounded by four per vertex of the loop
-  // phase (six here), each adding two vertices, so the call ends with false and at most 6 + 2 * 24 triangles.
+  // leaves a loop that asks for another, without end. The diagonals are bounded by 64 per vertex of the loop
+  // phase (six here), each adding two vertices, so the call ends with false and at most 6 + 2 * 384 triangles.
   const vxm_TestOutline o = vxm_TestOutlineOfLoops({{{4, 4}, {0, 0}, {2, 1}}, {{3, 3}, {1, 1}, {4, 1}}});
   ASSERT_TRUE(ShapeOf(o).Simple);
   const TRun r = Triangulate(o);
   EXPECT_FALSE(r.Ok);
   EXPECT_FALSE(r.Tris.empty());
-  EXPECT_LE(r.Tris.size() / 3, 6u + 2u * 24u);
+  EXPECT_LE(r.Tris.size() / 3, 6u + 2u * 384u);
 }
 
 TEST(VecTriangulate, OverlappingContoursOfAHintedGlyphEndAsWell)
@@ -834,7 +860,7 @@ TEST(VecTriangulate, OverlappingContoursOfAHintedGlyphEndAsWell)
   const TShape s = ShapeOf(o);
   ASSERT_TRUE(s.Simple);
   const TRun r = Triangulate(o);
-  EXPECT_LE(r.Tris.size() / 3, static_cast<std::size_t>(9 * s.Corners));
+  EXPECT_LE(r.Tris.size() / 3, static_cast<std::size_t>((1 + 2 * 64) * s.Corners));
 }
 
 // --- Memory -----------------------------------------------------------------------------------------------------
@@ -866,3 +892,238 @@ TEST(VecTriangMemory, EachVertexIsOnePoolBlockAndNothingComesFromTheHeap)
   }
   EXPECT_EQ(sizes, want);
 }
+
+// --- The per-loop fallback ------------------------------------------------------------------------------------
+
+namespace {
+TRun TriangulateLoops(const vxm_TestOutline& O) { return Triangulate(O, &vxm_EngFontStdTriangulateLoops); }
+
+// The triangles cover the outline as its nonzero fill does where contours overlap: every index names a point,
+// no triangle turns clockwise, and their signed areas add up to the outline's (relative 1e-4, as FreeType's
+// coverage would show a difference). Overlapping contours are then covered twice where they overlap.
+testing::AssertionResult CoversArea(const vxm_TestOutline& O, const TRun& R)
+{
+  if (R.Tris.size() % 3 != 0)
+    return testing::AssertionFailure() << R.Tris.size() << " indices are not whole triangles";
+  double outline = 0.0, tris = 0.0;
+  for (int e = 0; e + 1 < O.IdxCnt(); e += 2) {
+    const vxm_CUtilVec2f& a = O.Points[O.Indices[e]];
+    const vxm_CUtilVec2f& b = O.Points[O.Indices[e + 1]];
+    outline += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+  }
+  for (std::size_t t = 0; t < R.Tris.size(); t += 3) {
+    vxm_CUtilVec2f a, b, c;
+    if (testing::AssertionResult corners = TriangleCorners(O, R, t, a, b, c); !corners)
+      return corners;
+    const double area = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                        (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+    if (area < 0.0)
+      return testing::AssertionFailure() << "triangle " << t / 3 << " turns clockwise";
+    tris += area;
+  }
+  if (std::fabs(tris - outline) > 1e-4 * std::fabs(outline))
+    return testing::AssertionFailure() << "doubled areas: triangles " << tris << ", outline " << outline;
+  return testing::AssertionSuccess();
+}
+
+// The outline of code point Code of the font at Path as glyph creation prepares it.
+vxm_TestOutline PreparedOutline(const std::string& Path, unsigned long Code, int Size)
+{
+  return OutlineOfFace(Path, Size, [&](FT_Face Face) {
+    vxm_CUtilMemPool pool;
+    return vxm_TestPreparedOutline(&pool, Face, FT_Get_Char_Index(Face, Code), Size);
+  });
+}
+} // namespace
+
+TEST(VecTriangulateLoops, ContoursThatTouchOrOverlapAreTriangulatedLoopByLoop)
+{
+  // The ear clipping gives up on those that touch in a point or overlap along an edge.
+  struct Case {
+    const char* Name;
+    std::vector<TLoop> Loops;
+  };
+  const Case cases[] = {
+      {"squares touching at a corner", {Rect(0, 0, 1, 1), Rect(1, 1, 2, 2)}},
+      {"hole touching the outer loop at a corner", {Rect(0, 0, 4, 4), {{0, 0}, {1, 2}, {2, 1}}}},
+      {"holes touching each other at a corner", {Rect(0, 0, 5, 5), HoleRect(1, 1, 2, 2), HoleRect(2, 2, 3, 3)}},
+      {"a ring of four squares touching corner to corner",
+       {Rect(1, 0, 2, 1), Rect(2, 1, 3, 2), Rect(1, 2, 2, 3), Rect(0, 1, 1, 2)}},
+      {"the same contour twice", {Rect(0, 0, 1, 1), Rect(0, 0, 1, 1)}},
+      {"overlapping squares", {Rect(0, 0, 2, 2), Rect(1, 1, 3, 3)}},
+      {"crossing bars", {Rect(0, 1, 3, 2), Rect(1, 0, 2, 3)}},
+      {"a ring crossed by a bar", {Rect(0, 0, 6, 6), HoleRect(2, 2, 4, 4), Rect(1, 2.5f, 5, 3.5f)}},
+      {"triangles overlapping along an edge", {{{4, 4}, {0, 0}, {2, 1}}, {{3, 3}, {1, 1}, {4, 1}}}},
+      {"island in a hole beside a touching square",
+       {Rect(0, 0, 9, 9), HoleRect(2, 2, 7, 7), Rect(4, 4, 5, 5), Rect(9, 9, 10, 10)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const vxm_TestOutline o = vxm_TestOutlineOfLoops(c.Loops);
+    const TRun r = TriangulateLoops(o);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_TRUE(CoversArea(o, r));
+  }
+}
+
+TEST(VecTriangulateLoops, EachSeparateLoopIsTiledOnItsOwn)
+{
+  // Two squares touching at a corner: each is two triangles of its own four corners.
+  const vxm_TestOutline o = vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1), Rect(1, 1, 2, 2)});
+  const TRun r = TriangulateLoops(o);
+  ASSERT_TRUE(r.Ok);
+  ASSERT_EQ(r.Tris.size(), 12u);
+  for (std::size_t half = 0; half < 2; ++half) {
+    TRun part;
+    part.Tris.assign(r.Tris.begin() + static_cast<long>(6 * half), r.Tris.begin() + static_cast<long>(6 * half + 6));
+    const vxm_TestOutline square = vxm_TestOutlineOfLoops({half == 0 ? Rect(0, 0, 1, 1) : Rect(1, 1, 2, 2)});
+    for (unsigned int& i : part.Tris)
+      i -= static_cast<unsigned int>(8 * half); // the second square's points follow the first's eight
+    EXPECT_TRUE(IsTiling(square, part, false)) << half;
+  }
+}
+
+TEST(VecTriangulateLoops, LeavesOutEdgesOfLengthZero)
+{
+  const vxm_TestOutline dup = vxm_TestOutlineOfLoops({{{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}});
+  const TRun r = TriangulateLoops(dup);
+  EXPECT_TRUE(r.Ok);
+  EXPECT_TRUE(CoversArea(dup, r));
+}
+
+TEST(VecTriangulateLoops, RejectedOutlines)
+{
+  struct Case {
+    const char* Name;
+    vxm_TestOutline Outline;
+    bool KeepsTriangles; // the triangles of the loops that did succeed stay
+  };
+  std::vector<Case> cases{
+      {"a hole in no outer loop", vxm_TestOutlineOfLoops({HoleRect(0, 0, 1, 1)}), false},
+      {"a hole beside a square", vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1), HoleRect(2, 0, 3, 1)}), true},
+  };
+  vxm_TestOutline open;
+  open.AddLine(vxm_CUtilVec2f(0, 0), vxm_CUtilVec2f(1, 0));
+  open.AddLine(vxm_CUtilVec2f(1, 0), vxm_CUtilVec2f(1, 1));
+  cases.push_back({"open chain", open, false});
+  vxm_TestOutline outOfRange = vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1)});
+  outOfRange.Indices[5] = 8;
+  cases.push_back({"index equal to the point count", outOfRange, false});
+  vxm_TestOutline negative = vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1)});
+  negative.Indices[7] = 0xFFFFFFFFu;
+  cases.push_back({"index read as negative", negative, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRun r = TriangulateLoops(c.Outline);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Tris.size(), c.KeepsTriangles ? 6u : 0u);
+  }
+  // No edges: nothing to do.
+  EXPECT_TRUE(TriangulateLoops(vxm_TestOutline()).Ok);
+}
+
+TEST(VecTriangulateLoops, GlyphsTheEarClippingGivesUpOn)
+{
+  // Contours touching in a point (one contour drawn as a grid of squares touching corner to corner among them),
+  // contours overlapping or crossing after hinting (U+277A and U+00AA at 12 pixels leave a wrong-way sliver
+  // below 1e-4 of the area), and glyphs whose diagonals ran into the old bound of four per vertex.
+  const std::string dejaVu = kDejaVuSans, droid = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+  struct Case {
+    std::string Path;
+    unsigned long Code;
+    int Size;
+  };
+  const Case cases[] = {
+      {dejaVu, 0x012E, 0},
+      {dejaVu, 0x012F, 0},
+      {dejaVu, 0x0163, 0},
+      {droid, 0x349F, 0},
+      {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", 0x2592, 0},
+      {dejaVu, 0x277A, 12},
+      {"/usr/share/fonts/type1/urw-base35/C059-Roman.t1", 0x00AA, 12},
+      {dejaVu, 0x01D5, 12},
+      {dejaVu, 0x01DE, 12},
+      {droid, 0x9E70, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Path + " code " + std::to_string(c.Code) + " size " + std::to_string(c.Size));
+    const vxm_TestOutline o = PreparedOutline(c.Path, c.Code, c.Size);
+    ASSERT_GT(o.PointCnt(), 0);
+    TRun r = Triangulate(o);
+    if (!r.Ok)
+      r = TriangulateLoops(o);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_TRUE(CoversArea(o, r));
+  }
+}
+
+TEST(VecTriangMemory, TheFallbackTakesNothingFromTheHeap)
+{
+  const vxm_TestOutline o =
+      vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1), Rect(1, 1, 2, 2), HoleRect(0.25f, 0.25f, 0.5f, 0.5f)});
+  vxm_CUtilMemPool pool;
+  TriangulateLoops(o); // any first-use allocations of the test tools
+  std::vector<vxm_TestAllocCall> calls;
+  bool ok = false;
+  {
+    vxm_CUtilMemPoolFrm frm(&pool);
+    vxm_CUtilMemPoolArray<unsigned int> result;
+    vxm_CUtilMemPoolArray<unsigned int> warm;
+    warm.InsertBack(&pool, 0u); // the pool takes its first block before the recording starts
+    vxm_TestAllocRecorder rec;
+    ok = vxm_EngFontStdTriangulateLoops(&pool, o.PointCnt(), o.Points.data(), o.IdxCnt(), o.Indices.data(), result);
+    calls = rec.Calls();
+  }
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(calls.empty());
+}
+
+// Names a font of the table in test output.
+void PrintTo(const vxm_TestGlyphFont& F, std::ostream* Os) { *Os << F.Name << " size " << F.Size; }
+
+namespace {
+// One font at one size of the measured fonts.
+class VecTriangFonts : public testing::TestWithParam<vxm_TestGlyphFont> {};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEveryGlyph = 7; // a sample, so that the sanitized build stays quick
+#else
+constexpr int kEveryGlyph = 1;
+#endif
+} // namespace
+
+// Glyph creation's path, the ear clipping and then the fallback where it gives up: the ear clipping gives what
+// it gives with both orders kept in the trees, and whatever either calls a success covers the outline's area.
+// The share of glyphs that succeed is printed by bench_vectriang_fonts.
+TEST_P(VecTriangFonts, EarClippingMatchesTheTreesAndEverySuccessCoversTheOutlinesArea)
+{
+  const std::vector<vxm_TestPreparedGlyph> glyphs = vxm_TestPreparedGlyphs(GetParam(), kEveryGlyph);
+  ASSERT_FALSE(glyphs.empty()) << GetParam().Path;
+  int ok = 0;
+  for (const vxm_TestPreparedGlyph& g : glyphs) {
+    SCOPED_TRACE("glyph index " + std::to_string(g.Index));
+    const TRun ear = Triangulate(g.Outline);
+    const TRun inTrees = Triangulate(g.Outline, &vxm_EngFontStdTriangulateInTrees);
+    EXPECT_EQ(ear.Ok, inTrees.Ok);
+    EXPECT_EQ(ear.Tris, inTrees.Tris);
+    const TRun loops = TriangulateLoops(g.Outline);
+    if (ear.Ok) {
+      EXPECT_TRUE(CoversArea(g.Outline, ear));
+    }
+    if (loops.Ok) {
+      EXPECT_TRUE(CoversArea(g.Outline, loops));
+    }
+    ok += ear.Ok || loops.Ok;
+  }
+  // Far more than this succeed (see the benchmark); a drop below it means a broken path, not a hard glyph.
+  EXPECT_GE(ok, static_cast<int>(glyphs.size()) * 99 / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, VecTriangFonts, testing::ValuesIn(vxm_TestGlyphFonts()),
+                         [](const testing::TestParamInfo<vxm_TestGlyphFont>& I) {
+                           std::string n = I.param.Name + "_" + std::to_string(I.param.Size);
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c)))
+                               c = '_';
+                           return n;
+                         });

@@ -1,5 +1,5 @@
 // Test support: vxm_TestOutline, an outline in the glyph builder's flattened layout, built from polygon loops
-// (vxm_TestOutlineOfLoops) or from a FreeType glyph (vxm_TestOutlineOfGlyph), and vxm_TestFace, a face holder.
+// (vxm_TestOutlineOfLoops) or from a FreeType glyph (vxm_TestOutlineOfGlyph), and vxm_TestTriangFace, a face holder.
 // Header only, so that the benchmarks use the same outlines as the tests.
 #pragma once
 #include <ft2build.h>
@@ -44,24 +44,24 @@ inline vxm_TestOutline vxm_TestOutlineOfLoops(const std::vector<std::vector<vxm_
 
 // A FreeType face on a font file, closed with its library at the end of the holder's life. Face is null when
 // the file could not be opened.
-class vxm_TestFace {
+class vxm_TestTriangFace {
 public:
-  explicit vxm_TestFace(const std::string& Path)
+  explicit vxm_TestTriangFace(const std::string& Path)
   {
     if (FT_Init_FreeType(&m_Lib))
       m_Lib = nullptr;
     else if (FT_New_Face(m_Lib, Path.c_str(), 0, &Face))
       Face = nullptr;
   }
-  ~vxm_TestFace()
+  ~vxm_TestTriangFace()
   {
     if (Face)
       FT_Done_Face(Face);
     if (m_Lib)
       FT_Done_FreeType(m_Lib);
   }
-  vxm_TestFace(const vxm_TestFace&) = delete;
-  vxm_TestFace& operator=(const vxm_TestFace&) = delete;
+  vxm_TestTriangFace(const vxm_TestTriangFace&) = delete;
+  vxm_TestTriangFace& operator=(const vxm_TestTriangFace&) = delete;
 
   FT_Face Face = nullptr;
 

@@ -1,5 +1,8 @@
 #include "eng/font/std/eng_font_std_vectriang.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "util/mempool/util_mempool.h"
 #include "vexmora_sys/sys_alloc.h"
 
@@ -20,6 +23,13 @@ TVert::vxm_CEngFontStdTriangVert(int NewIdx, const vxm_CUtilVec2f& NewPos)
   EarNode.Payload.Key = 0.0f;
   SortNode.Payload.Data = this;
   EarNode.Payload.Data = this;
+  SortPrev = nullptr;
+  SortNext = nullptr;
+  HeapChild = nullptr;
+  HeapSibling = nullptr;
+  HeapPrev = nullptr;
+  EarSeq = -1;
+  EarPrio = 0.0f;
 }
 
 // A vertex record in the pool; the pool placement new gives null only when the pool is exhausted.
@@ -48,9 +58,9 @@ TVert* vxm_EngFontStdTriangNewVert(vxm_CUtilMemPool* MemPool, TSortTree& Tree, i
   return v;
 }
 
-void vxm_EngFontStdTriangUpdateEar(TEarTree& Tree, TVert* Vert)
+// Whether Vert (linked both ways) is a candidate ear; if so, its priority is put into Prio.
+static bool ComputeEar(const TVert* Vert, float& Prio)
 {
-  Vert->EarNode.Extract();
   const TVert* prev = Vert->Prev;
   const TVert* next = Vert->Next;
   const vxm_CUtilVec2f deltaPrev = prev->Pos - Vert->Pos;
@@ -58,16 +68,22 @@ void vxm_EngFontStdTriangUpdateEar(TEarTree& Tree, TVert* Vert)
   // A two-vertex loop is always taken (and dropped); otherwise only a corner that turns left or runs straight.
   // A NaN turn fails the comparison.
   if (prev != next && !(deltaNext.Cross(deltaPrev) >= 0.0f))
-    return;
+    return false;
   const float lenSqrProduct = deltaPrev.GetLenSqr() * deltaNext.GetLenSqr();
-  Vert->EarNode.Payload.Key =
-      static_cast<float>(static_cast<double>(deltaPrev.GetDot(deltaNext)) / vxm_UtilSqrtOfSumSqr(lenSqrProduct));
-  vxm_UtilTreeInsertSorted(Tree, &Vert->EarNode);
+  Prio = static_cast<float>(static_cast<double>(deltaPrev.GetDot(deltaNext)) / vxm_UtilSqrtOfSumSqr(lenSqrProduct));
+  return true;
 }
 
+void vxm_EngFontStdTriangUpdateEar(TEarTree& Tree, TVert* Vert)
+{
+  Vert->EarNode.Extract();
+  if (ComputeEar(Vert, Vert->EarNode.Payload.Key))
+    vxm_UtilTreeInsertSorted(Tree, &Vert->EarNode);
+}
+
+namespace {
 // An ear triangle P, V, N (counter-clockwise) as three inner sides: for a point W, A, B and C are all 0 or more
 // exactly when W lies in the closed triangle, and A grows with W's distance from the base P-N.
-namespace {
 struct TEarSides {
   TEarSides(const vxm_CUtilVec2f& P, const vxm_CUtilVec2f& V, const vxm_CUtilVec2f& N)
       : VertIn((P - N).GetPerp()), PrevIn((N - V).GetPerp()), NextIn((V - P).GetPerp()), C1(VertIn.GetDot(P)),
@@ -81,19 +97,312 @@ struct TEarSides {
   vxm_CUtilVec2f VertIn, PrevIn, NextIn;
   float C1, C2, C3;
 };
+
+// The clipping phase keeps two orders: the position order of the vertices (a sort part) and the candidate ears
+// by priority (an ear part). Each comes in two kinds: in the trees of the data model, and in lighter structures
+// linked through the vertices, which give the same choices faster. TOrders puts a sort part and an ear part
+// together.
+
+// The position order in the SortTree.
+class TTreeSort {
+public:
+  explicit TTreeSort(TSortTree& Sort) : m_Sort(Sort) {}
+  TVert* First() const { return Of(m_Sort.GetFirst()); }
+  static TVert* After(const TVert* V) { return Of(V->SortNode.GetNext()); }
+  // The first vertex of the window that starts at MinKey, the position of the corner Corner.
+  TVert* WindowStart(TVert*, const vxm_CEngFontStdTriangKey& MinKey) const
+  {
+    return vxm_UtilTreeLowerBound(m_Sort, MinKey)->Payload.Data;
+  }
+  bool NoVertex() const { return m_Sort.IsEmpty(); }
+  TVert* Copy(vxm_CUtilMemPool* MemPool, const TVert* V)
+  {
+    return vxm_EngFontStdTriangNewVert(MemPool, m_Sort, V->Idx, V->Pos);
+  }
+  static void Unlink(TVert* V) { V->SortNode.Extract(); }
+
+private:
+  static TVert* Of(TSortTree::Node* N) { return N ? N->Payload.Data : nullptr; }
+  TSortTree& m_Sort;
+};
+
+// The position order as a list through SortPrev and SortNext.
+class TListSort {
+public:
+  // The list of Cnt vertices from First, linked both ways in position order.
+  TListSort(TVert* First, long long Cnt) : m_First(First), m_Live(Cnt) {}
+  TVert* First() const { return m_First; }
+  static TVert* After(const TVert* V) { return V->SortNext; }
+  // Vertices before Corner at its position would be skipped as corner positions anyway.
+  static TVert* WindowStart(TVert* Corner, const vxm_CEngFontStdTriangKey&) { return Corner; }
+  bool NoVertex() const { return m_Live == 0; }
+  // A copy of V linked before every vertex at V's position.
+  TVert* Copy(vxm_CUtilMemPool* MemPool, TVert* V)
+  {
+    TVert* at = V;
+    while (at->SortPrev && at->SortPrev->Pos.Compare(V->Pos) == 0)
+      at = at->SortPrev;
+    TVert* c = PlaceVert(MemPool, V->Idx, V->Pos);
+    c->SortPrev = at->SortPrev;
+    c->SortNext = at;
+    if (at->SortPrev)
+      at->SortPrev->SortNext = c;
+    else
+      m_First = c;
+    at->SortPrev = c;
+    ++m_Live;
+    return c;
+  }
+  // Takes V out of the list; nothing happens if it is in none (a one-vertex loop is dropped as its own
+  // neighbour).
+  void Unlink(TVert* V)
+  {
+    if (!V->SortPrev && m_First != V)
+      return;
+    if (V->SortPrev)
+      V->SortPrev->SortNext = V->SortNext;
+    else
+      m_First = V->SortNext;
+    if (V->SortNext)
+      V->SortNext->SortPrev = V->SortPrev;
+    V->SortPrev = V->SortNext = nullptr;
+    --m_Live;
+  }
+
+private:
+  TVert* m_First;
+  long long m_Live; // vertices in the list
+};
+
+// The ears in the EarTree.
+class TTreeEars {
+public:
+  bool NoEar() const { return m_Ears.IsEmpty(); }
+  TVert* BestEar() const { return m_Ears.GetLast()->Payload.Data; }
+  void UpdateEar(TVert* V) { vxm_EngFontStdTriangUpdateEar(m_Ears, V); }
+  static void Remove(TVert* V) { V->EarNode.Extract(); }
+  static bool Aborted() { return false; }
+
+private:
+  TEarTree m_Ears;
+};
+
+// The ears as a pairing heap on (priority, insertion number), whose best ear is the tree's last: equal choices,
+// except that a NaN priority sits wherever the tree's shape puts it. Such a priority aborts the run (Aborted),
+// which is then made again with the ears in the tree.
+class THeapEars {
+public:
+  bool NoEar() const { return m_Root == nullptr; }
+  TVert* BestEar() const { return m_Root; }
+  void UpdateEar(TVert* V)
+  {
+    Remove(V);
+    if (!ComputeEar(V, V->EarPrio))
+      return;
+    if (V->EarPrio != V->EarPrio) {
+      m_Aborted = true;
+      return;
+    }
+    V->EarSeq = m_Seq++;
+    m_Root = m_Root ? Meld(m_Root, V) : V;
+  }
+  // Takes V out of the heap; nothing happens if it is in none.
+  void Remove(TVert* V)
+  {
+    if (V->EarSeq < 0)
+      return;
+    if (V == m_Root) {
+      m_Root = MergePairs(V->HeapChild);
+    } else {
+      if (V->HeapPrev->HeapChild == V)
+        V->HeapPrev->HeapChild = V->HeapSibling;
+      else
+        V->HeapPrev->HeapSibling = V->HeapSibling;
+      if (V->HeapSibling)
+        V->HeapSibling->HeapPrev = V->HeapPrev;
+      if (TVert* sub = MergePairs(V->HeapChild))
+        m_Root = Meld(m_Root, sub);
+    }
+    V->HeapChild = V->HeapSibling = V->HeapPrev = nullptr;
+    V->EarSeq = -1;
+  }
+  bool Aborted() const { return m_Aborted; }
+
+private:
+  // True when ear A ranks below ear B: a lower priority, or an equal one inserted earlier.
+  static bool Below(const TVert* A, const TVert* B)
+  {
+    const float a = A->EarPrio, b = B->EarPrio;
+    return a < b || (a == b && A->EarSeq < B->EarSeq);
+  }
+  // The two heap roots A and B as one heap; returns its root.
+  static TVert* Meld(TVert* A, TVert* B)
+  {
+    if (Below(A, B))
+      std::swap(A, B);
+    B->HeapSibling = A->HeapChild;
+    if (A->HeapChild)
+      A->HeapChild->HeapPrev = B;
+    B->HeapPrev = A;
+    A->HeapChild = B;
+    return A;
+  }
+  // The sibling list from First as one heap (pairs melded left to right, then the pairs right to left).
+  static TVert* MergePairs(TVert* First)
+  {
+    TVert* pairs = nullptr; // the melded pairs, last first, linked through HeapSibling
+    for (TVert* a = First; a;) {
+      TVert* b = a->HeapSibling;
+      TVert* next = b ? b->HeapSibling : nullptr;
+      a->HeapSibling = a->HeapPrev = nullptr;
+      if (b)
+        b->HeapSibling = b->HeapPrev = nullptr;
+      TVert* m = b ? Meld(a, b) : a;
+      m->HeapSibling = pairs;
+      pairs = m;
+      a = next;
+    }
+    TVert* root = nullptr;
+    while (pairs) {
+      TVert* next = pairs->HeapSibling;
+      pairs->HeapSibling = nullptr;
+      root = root ? Meld(root, pairs) : pairs;
+      pairs = next;
+    }
+    return root;
+  }
+
+  TVert* m_Root = nullptr;
+  long long m_Seq = 0; // the next insertion number
+  bool m_Aborted = false;
+};
+
+// A sort part and an ear part as the clipping phase uses them.
+template <class TSort, class TEars> class TOrders : public TSort, public TEars {
+public:
+  explicit TOrders(const TSort& Sort) : TSort(Sort) {}
+  void Drop(TVert* V)
+  {
+    TEars::Remove(V);
+    TSort::Unlink(V);
+  }
+};
 } // namespace
 
+// The two position-ordered lists A and B (linked through SortNext) as one.
+static TVert* MergeByPos(TVert* A, TVert* B)
+{
+  TVert* head = nullptr;
+  TVert** tail = &head;
+  while (A && B) {
+    TVert*& from = B->Pos.Compare(A->Pos) < 0 ? B : A;
+    *tail = from;
+    tail = &from->SortNext;
+    from = from->SortNext;
+  }
+  *tail = A ? A : B;
+  return head;
+}
+
+// The list at Head (linked through SortNext) in position order. The list is cut into runs that already ascend
+// or descend (a contour's points mostly do), descending ones turned round, and the runs merged as a binary
+// counter does: bin i holds a merge of 2^i runs, so that n points in r runs take n log r steps.
+static TVert* SortByPos(TVert* Head)
+{
+  TVert* bins[64] = {};
+  while (Head) {
+    // The next run, detached.
+    TVert* run = Head;
+    TVert* last = Head;
+    if (Head->SortNext && Head->SortNext->Pos.Compare(Head->Pos) < 0) {
+      // Descending: reversed while it is taken.
+      run = nullptr;
+      TVert* v = Head;
+      do {
+        TVert* next = v->SortNext;
+        v->SortNext = run;
+        run = v;
+        v = next;
+      } while (v && v->Pos.Compare(run->Pos) < 0);
+      Head = v;
+    } else {
+      while (last->SortNext && last->Pos.Compare(last->SortNext->Pos) <= 0)
+        last = last->SortNext;
+      Head = last->SortNext;
+      last->SortNext = nullptr;
+    }
+    int i = 0;
+    for (; i < 63 && bins[i]; ++i) {
+      run = MergeByPos(bins[i], run);
+      bins[i] = nullptr;
+    }
+    bins[i] = bins[i] ? MergeByPos(bins[i], run) : run;
+  }
+  TVert* sorted = nullptr;
+  for (TVert* bin : bins)
+    if (bin)
+      sorted = sorted ? MergeByPos(bin, sorted) : bin;
+  return sorted;
+}
+
+// The loop phase for the lighter orders, where every edge starts where the edge before it ended or starts a new
+// contour, and ends at a new position or at its contour's start: one vertex per position without a search, as
+// the edges of glyph outlines come. 0 (false) for an index out of range; -1 for any other outline (a position
+// met a second time elsewhere, a NaN position, an edge that cannot link), which the trees then take; 1 with
+// First and Cnt set to the vertices in position order, linked both ways through SortPrev and SortNext.
+static int LinkContours(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                        const unsigned int* Indices, TVert*& First, long long& Cnt)
+{
+  TVert* made = nullptr; // every vertex made, last first, through SortNext
+  Cnt = 0;
+  TVert* lastEnd = nullptr;
+  TVert* start = nullptr; // the current contour's first vertex
+  const auto make = [&](int Idx) {
+    TVert* v = PlaceVert(MemPool, Idx, Points[Idx]);
+    v->SortNext = made;
+    made = v;
+    ++Cnt;
+    return v;
+  };
+  for (int i = 0; IdxCnt - i >= 2; i += 2) {
+    const int a = static_cast<int>(Indices[i]);
+    const int b = static_cast<int>(Indices[i + 1]);
+    if (a < 0 || a >= PointCnt || b < 0 || b >= PointCnt)
+      return 0;
+    TVert* va = lastEnd && lastEnd->Pos == Points[a] ? lastEnd : (start = make(a));
+    TVert* vb = start->Pos == Points[b] ? start : make(b);
+    if (va->Next || vb->Prev)
+      return -1;
+    va->Next = vb;
+    vb->Prev = va;
+    lastEnd = vb;
+  }
+  First = SortByPos(made);
+  TVert* prev = nullptr;
+  for (TVert* v = First; v; prev = v, v = v->SortNext) {
+    if (std::isnan(v->Pos.x) || std::isnan(v->Pos.y) || (prev && prev->Pos.Compare(v->Pos) == 0))
+      return -1;
+    v->SortPrev = prev;
+  }
+  return 1;
+}
+
 // The vertex inside the closed ear triangle P, V, N that lies farthest from the base P-N (the last in position
-// order among equal distances), or null. Only the SortTree window from the smallest to the largest corner can
-// hold such a vertex; vertices at a corner's position (copies made by earlier diagonals) never count.
-static TVert* FindInside(const TSortTree& Tree, const TVert* V, const TVert* P, const TVert* N)
+// order among equal distances), or null. Only the window of the position order from the smallest to the largest
+// corner can hold such a vertex; vertices at a corner's position (copies made by earlier diagonals) never count.
+template <class TOrders> static TVert* FindInside(const TOrders& Orders, TVert* V, TVert* P, TVert* N)
 {
   vxm_CEngFontStdTriangKey minKey(V->Pos), maxKey(V->Pos);
   const vxm_CEngFontStdTriangKey prevKey(P->Pos), nextKey(N->Pos);
-  if (prevKey < minKey)
+  TVert* minCorner = V;
+  if (prevKey < minKey) {
     minKey = prevKey;
-  if (nextKey < minKey)
+    minCorner = P;
+  }
+  if (nextKey < minKey) {
     minKey = nextKey;
+    minCorner = N;
+  }
   if (maxKey < prevKey)
     maxKey = prevKey;
   if (maxKey < nextKey)
@@ -103,12 +412,15 @@ static TVert* FindInside(const TSortTree& Tree, const TVert* V, const TVert* P, 
   float bestA = 0.0f;
   // The window ends at the latest at the corner at maxKey. (A NaN position never gets this far: it equals no
   // other, so its edges stay open chains.)
-  for (TSortTree::Node* n = vxm_UtilTreeLowerBound(Tree, minKey); n->Payload.Key < maxKey; n = n->GetNext()) {
-    TVert* w = n->Payload.Data;
+  for (TVert* w = Orders.WindowStart(minCorner, minKey); vxm_CEngFontStdTriangKey(w->Pos) < maxKey;
+       w = TOrders::After(w)) {
+    // The cheap side tests first: most of the window lies outside the triangle.
+    if (!(sides.B(w->Pos) >= 0.0f) || !(sides.C(w->Pos) >= 0.0f))
+      continue;
     if (w->Pos == V->Pos || w->Pos == P->Pos || w->Pos == N->Pos)
       continue;
     const float a = sides.A(w->Pos);
-    if (sides.B(w->Pos) >= 0.0f && sides.C(w->Pos) >= 0.0f && a >= bestA) {
+    if (a >= bestA) {
       best = w;
       bestA = a;
     }
@@ -116,7 +428,98 @@ static TVert* FindInside(const TSortTree& Tree, const TVert* V, const TVert* P, 
   return best;
 }
 
-bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+// The end of a clipping phase that would not end by itself: the diagonals that loops of VertCnt vertices may
+// cut. Simple, properly nested loops take fewer than 2 per vertex; glyphs whose hinted contours overlap can take
+// 15 per vertex and still end (bench_vectriang_fonts shows the most of any finishing run), while contours that
+// overlap along an edge ask for one diagonal after another without end. The bound stops only the latter.
+static long long DiagBoundOf(long long VertCnt) { return 64 * VertCnt; }
+
+// Clipping phase, on loops whose every vertex is in the position order and whose candidate corners are ears:
+// cuts ears into Result until no candidate remains. False when vertices remain, when more than DiagBound
+// diagonals would be cut, or when the orders abort. Every pass but a diagonal removes a vertex, so bounding the
+// diagonals bounds the phase.
+template <class TOrders>
+static bool Clip(vxm_CUtilMemPool* MemPool, TOrders& Orders, long long DiagBound,
+                 vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  long long diagLeft = DiagBound;
+  while (!Orders.NoEar() && !Orders.Aborted()) {
+    TVert* v = Orders.BestEar();
+    TVert* p = v->Prev;
+    TVert* n = v->Next;
+    if (p == n) {
+      // A loop of two vertices (or one linked to itself) encloses nothing: dropped without a triangle.
+      Orders.Drop(v);
+      Orders.Drop(n);
+      continue;
+    }
+    if (TVert* best = FindInside(Orders, v, p, n)) {
+      if (diagLeft-- == 0)
+        return false;
+      // Cut along V-Best: the chains become V, B2, Best's successors and Best, V2, V's successors.
+      TVert* v2 = Orders.Copy(MemPool, v);
+      TVert* b2 = Orders.Copy(MemPool, best);
+      v2->Next = v->Next;
+      v2->Prev = best;
+      v->Next->Prev = v2;
+      v->Next = b2;
+      b2->Next = best->Next;
+      b2->Prev = v;
+      best->Next->Prev = b2;
+      best->Next = v2;
+      Orders.UpdateEar(v);
+      Orders.UpdateEar(v2);
+      Orders.UpdateEar(best);
+      Orders.UpdateEar(b2);
+      continue;
+    }
+    // Cut off the ear; V, N, P keeps the loop's turning.
+    Result.InsertBack(MemPool, static_cast<unsigned int>(v->Idx));
+    Result.InsertBack(MemPool, static_cast<unsigned int>(n->Idx));
+    Result.InsertBack(MemPool, static_cast<unsigned int>(p->Idx));
+    p->Next = n;
+    n->Prev = p;
+    Orders.Drop(v);
+    Orders.UpdateEar(p);
+    Orders.UpdateEar(n);
+  }
+  return Orders.NoVertex() && !Orders.Aborted();
+}
+
+// Check phase: every vertex on a closed loop, every candidate corner an ear, in position order. False at the
+// first vertex without predecessor or successor; VertCnt receives the vertices checked.
+template <class TOrders> static bool CheckLoops(TOrders& Orders, long long& VertCnt)
+{
+  VertCnt = 0;
+  for (TVert* v = Orders.First(); v; v = TOrders::After(v)) {
+    if (!v->Prev || !v->Next)
+      return false;
+    Orders.UpdateEar(v);
+    ++VertCnt;
+  }
+  return true;
+}
+
+// The whole triangulation with the position order as a list and the ears in TEars: 0 or 1 for false or true;
+// -1 for an outline that LinkContours leaves to the trees, -2 when the ears abort; Result is then to be emptied
+// again.
+template <class TEars>
+static int TriangulateInList(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                             const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  Result.Clear();
+  TVert* first = nullptr;
+  long long vertCnt = 0;
+  if (const int linked = LinkContours(MemPool, PointCnt, Points, IdxCnt, Indices, first, vertCnt); linked <= 0)
+    return linked;
+  TOrders<TListSort, TEars> orders(TListSort(first, vertCnt));
+  long long checked = 0;
+  const bool ok = CheckLoops(orders, checked) && Clip(MemPool, orders, DiagBoundOf(checked), Result);
+  return orders.Aborted() ? -2 : ok;
+}
+
+// The whole triangulation with both orders in the trees.
+static bool TriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
   Result.Clear();
@@ -136,63 +539,278 @@ bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vx
     vb->Prev = va;
   }
 
-  // Check phase: every vertex on a closed loop; every candidate corner into the EarTree.
-  TEarTree earTree;
   long long vertCnt = 0;
-  for (TSortTree::Node* n = sortTree.GetFirst(); n; n = n->GetNext()) {
-    TVert* v = n->Payload.Data;
-    if (!v->Prev || !v->Next)
+  TOrders<TTreeSort, TTreeEars> orders((TTreeSort(sortTree)));
+  return CheckLoops(orders, vertCnt) && Clip(MemPool, orders, DiagBoundOf(vertCnt), Result);
+}
+
+bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                               const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  int r = TriangulateInList<THeapEars>(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+  if (r == -2) // a NaN priority: the same run with the ears in the tree
+    r = TriangulateInList<TTreeEars>(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+  return r >= 0 ? r > 0 : TriangulateInTrees(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+}
+
+bool vxm_EngFontStdTriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                      const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  return TriangulateInTrees(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+}
+
+// --- Per-loop fallback ---------------------------------------------------------------------------------------
+
+namespace {
+// One closed loop of the fallback: a cycle of edges through Succ, its doubled signed area and its bounds.
+struct TLoopRec {
+  int First;    // an edge of the loop (an index into the edge arrays)
+  int Len;      // edges in the loop
+  double Area2; // doubled signed area: above 0 for an outer loop, below 0 for a hole
+  vxm_CUtilVec2f Min, Max;
+  int Outer; // for a hole, the loop it lies in; -1 when none
+};
+
+// Edges of length above 0, and how they chain into loops.
+struct TEdges {
+  const vxm_CUtilVec2f* Points;
+  const unsigned int* Indices;
+  int* Edge; // Edge[k]: the entry pair 2 Edge[k], 2 Edge[k] + 1 of Indices
+  int* Succ; // the edge that follows edge k on its loop, -1 until found
+  int Cnt;
+
+  const vxm_CUtilVec2f& From(int K) const { return Points[Indices[2 * Edge[K]]]; }
+  const vxm_CUtilVec2f& To(int K) const { return Points[Indices[2 * Edge[K] + 1]]; }
+  unsigned int FromIdx(int K) const { return Indices[2 * Edge[K]]; }
+};
+} // namespace
+
+// Chains every edge to one that starts where it ends. Contours come as runs of consecutive edges, so an edge
+// is first chained to the next edge and the last edge of a run back to the run's first; only what is left
+// is paired by position, any edge starting there. This keeps apart contours that touch in a point, which
+// position alone cannot tell apart. False when an edge has no free successor (an open chain).
+static bool ChainEdges(vxm_CUtilMemPool* MemPool, TEdges& E)
+{
+  char* taken = vxm_UtilMemPoolNewArray<char>(MemPool, E.Cnt);
+  for (int k = 0; k < E.Cnt; ++k) {
+    E.Succ[k] = -1;
+    taken[k] = 0;
+  }
+  for (int k = 0; k + 1 < E.Cnt; ++k)
+    if (E.To(k) == E.From(k + 1)) {
+      E.Succ[k] = k + 1;
+      taken[k + 1] = 1;
+    }
+  for (int s = 0; s < E.Cnt;) {
+    int t = s;
+    while (E.Succ[t] == t + 1)
+      ++t;
+    if (!taken[s] && E.To(t) == E.From(s)) {
+      E.Succ[t] = s;
+      taken[s] = 1;
+    }
+    s = t + 1;
+  }
+  // The rest by position: the free edges sorted by start, each open end given the first free one there.
+  int freeCnt = 0;
+  int* free = vxm_UtilMemPoolNewArray<int>(MemPool, E.Cnt);
+  for (int k = 0; k < E.Cnt; ++k)
+    if (!taken[k])
+      free[freeCnt++] = k;
+  const auto startsBefore = [&E](int A, int B) { return E.From(A).Compare(E.From(B)) < 0; };
+  std::sort(free, free + freeCnt, startsBefore);
+  for (int k = 0; k < E.Cnt; ++k) {
+    if (E.Succ[k] >= 0)
+      continue;
+    const vxm_CUtilVec2f& end = E.To(k);
+    int* f = std::lower_bound(free, free + freeCnt, end,
+                              [&E](int A, const vxm_CUtilVec2f& P) { return E.From(A).Compare(P) < 0; });
+    for (; f != free + freeCnt && E.From(*f) == end && taken[*f]; ++f) {
+    }
+    if (f == free + freeCnt || !(E.From(*f) == end))
       return false;
-    vxm_EngFontStdTriangUpdateEar(earTree, v);
-    ++vertCnt;
+    E.Succ[k] = *f;
+    taken[*f] = 1;
+  }
+  return true;
+}
+
+// True when edge B lies on the loop of edge A.
+static bool OnOneLoop(const TEdges& E, int A, int B)
+{
+  int k = A;
+  do {
+    if (k == B)
+      return true;
+    k = E.Succ[k];
+  } while (k != A);
+  return false;
+}
+
+// Splits every loop that passes one position twice (a contour drawn as several loops that touch in points) into
+// loops of their own: of two edges starting there on one loop, each predecessor is given the other's successor.
+// Loops that meet only each other in a point stay as they are.
+static void SplitPinches(vxm_CUtilMemPool* MemPool, TEdges& E)
+{
+  int* pred = vxm_UtilMemPoolNewArray<int>(MemPool, E.Cnt);
+  int* order = vxm_UtilMemPoolNewArray<int>(MemPool, E.Cnt);
+  for (int k = 0; k < E.Cnt; ++k) {
+    pred[E.Succ[k]] = k;
+    order[k] = k;
+  }
+  std::sort(order, order + E.Cnt, [&E](int A, int B) { return E.From(A).Compare(E.From(B)) < 0; });
+  for (int i = 0; i < E.Cnt;) {
+    int j = i + 1;
+    while (j < E.Cnt && E.From(order[j]) == E.From(order[i]))
+      ++j;
+    for (int a = i; a < j; ++a)
+      for (int b = a + 1; b < j; ++b) {
+        const int k1 = order[a], k2 = order[b];
+        if (!OnOneLoop(E, k1, k2))
+          continue;
+        const int p1 = pred[k1], p2 = pred[k2];
+        E.Succ[p1] = k2;
+        pred[k2] = p1;
+        E.Succ[p2] = k1;
+        pred[k1] = p2;
+      }
+    i = j;
+  }
+}
+
+// Where P lies against the loop L: 1 inside, -1 outside, 0 on its boundary (exactly on an edge). Crossings of
+// the ray from P towards +x, with each edge taken half-open in y; the products in double are exact for floats.
+static int SideOf(const TEdges& E, const TLoopRec& L, const vxm_CUtilVec2f& P)
+{
+  bool inside = false;
+  int k = L.First;
+  for (int j = 0; j < L.Len; ++j, k = E.Succ[k]) {
+    const vxm_CUtilVec2f& a = E.From(k);
+    const vxm_CUtilVec2f& b = E.To(k);
+    const double cross = (static_cast<double>(b.x) - a.x) * (static_cast<double>(P.y) - a.y) -
+                         (static_cast<double>(b.y) - a.y) * (static_cast<double>(P.x) - a.x);
+    if (cross == 0.0 && std::fmin(a.x, b.x) <= P.x && P.x <= std::fmax(a.x, b.x) && std::fmin(a.y, b.y) <= P.y &&
+        P.y <= std::fmax(a.y, b.y))
+      return 0;
+    if ((a.y > P.y) != (b.y > P.y) && (cross > 0.0) == (b.y > a.y))
+      inside = !inside;
+  }
+  return inside ? 1 : -1;
+}
+
+// True when the hole H lies in the outer loop O: decided by H's first vertex that is not on O's boundary.
+static bool HoleIsIn(const TEdges& E, const TLoopRec& H, const TLoopRec& O)
+{
+  if (H.Min.x < O.Min.x || H.Min.y < O.Min.y || H.Max.x > O.Max.x || H.Max.y > O.Max.y)
+    return false;
+  int k = H.First;
+  for (int j = 0; j < H.Len; ++j, k = E.Succ[k])
+    if (const int side = SideOf(E, O, E.From(k)))
+      return side > 0;
+  return false;
+}
+
+// Triangulates one outer loop with its holes, each loop's vertices linked along its own edges (vertices at one
+// position kept apart), into Tris; false as the clipping phase gives it.
+static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec* Loops, int LoopCnt, int Outer,
+                      vxm_CUtilMemPoolArray<unsigned int>& Tris)
+{
+  TSortTree sortTree;
+  long long vertCnt = 0;
+  double groupArea2 = 0.0;
+  for (int l = 0; l < LoopCnt; ++l) {
+    if (l != Outer && !(Loops[l].Area2 < 0.0 && Loops[l].Outer == Outer))
+      continue;
+    groupArea2 += Loops[l].Area2;
+    TVert* first = nullptr;
+    TVert* prev = nullptr;
+    int k = Loops[l].First;
+    for (int j = 0; j < Loops[l].Len; ++j, k = E.Succ[k]) {
+      TVert* v = vxm_EngFontStdTriangNewVert(MemPool, sortTree, static_cast<int>(E.FromIdx(k)), E.From(k));
+      if (prev) {
+        prev->Next = v;
+        v->Prev = prev;
+      } else {
+        first = v;
+      }
+      prev = v;
+    }
+    prev->Next = first;
+    first->Prev = prev;
+  }
+  TOrders<TTreeSort, TTreeEars> orders((TTreeSort(sortTree)));
+  CheckLoops(orders, vertCnt);
+  if (Clip(MemPool, orders, DiagBoundOf(vertCnt), Tris))
+    return true;
+  if (!orders.NoEar())
+    return false; // stopped by the bound
+  // No corner is convex any more: what is left of contours that cross themselves or their outer loop after
+  // hinting runs the wrong way. A sliver of at most 1e-4 of the group's area (the precision to which a glyph's
+  // triangles are held to its outline's area) is left out, and the group counts as done.
+  double leftArea2 = 0.0;
+  for (const TVert* v = orders.First(); v; v = TTreeSort::After(v))
+    leftArea2 += static_cast<double>(v->Pos.x) * v->Next->Pos.y - static_cast<double>(v->Pos.y) * v->Next->Pos.x;
+  return std::fabs(leftArea2) <= 1e-4 * std::fabs(groupArea2);
+}
+
+bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                    const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  Result.Clear();
+  const int pairCnt = IdxCnt >= 2 ? IdxCnt / 2 : 0;
+  TEdges e{Points, Indices, vxm_UtilMemPoolNewArray<int>(MemPool, pairCnt), nullptr, 0};
+  for (int i = 0; i < pairCnt; ++i) {
+    const int a = static_cast<int>(Indices[2 * i]);
+    const int b = static_cast<int>(Indices[2 * i + 1]);
+    if (a < 0 || a >= PointCnt || b < 0 || b >= PointCnt)
+      return false;
+    // An edge of length 0 adds nothing to any loop.
+    if (!(Points[a] == Points[b]))
+      e.Edge[e.Cnt++] = i;
+  }
+  e.Succ = vxm_UtilMemPoolNewArray<int>(MemPool, e.Cnt);
+  if (!ChainEdges(MemPool, e))
+    return false;
+  SplitPinches(MemPool, e);
+
+  // The loops, in the order of their first edges.
+  int loopCnt = 0;
+  TLoopRec* loops = vxm_UtilMemPoolNewArray<TLoopRec>(MemPool, e.Cnt);
+  char* seen = vxm_UtilMemPoolNewArray<char>(MemPool, e.Cnt);
+  for (int k = 0; k < e.Cnt; ++k)
+    seen[k] = 0;
+  for (int k = 0; k < e.Cnt; ++k) {
+    if (seen[k])
+      continue;
+    TLoopRec& l = loops[loopCnt++];
+    l = TLoopRec{k, 0, 0.0, e.From(k), e.From(k), -1};
+    for (int j = k; !seen[j]; j = e.Succ[j]) {
+      seen[j] = 1;
+      ++l.Len;
+      const vxm_CUtilVec2f& a = e.From(j);
+      const vxm_CUtilVec2f& b = e.To(j);
+      l.Area2 += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+      l.Min = vxm_CUtilVec2f(std::fmin(l.Min.x, a.x), std::fmin(l.Min.y, a.y));
+      l.Max = vxm_CUtilVec2f(std::fmax(l.Max.x, a.x), std::fmax(l.Max.y, a.y));
+    }
   }
 
-  // Clipping phase. Every pass but a diagonal removes a vertex, so bounding the diagonals bounds the phase. Each
-  // diagonal of simple, properly nested loops is an inner edge of the final triangulation, which has n + 3h - 3k
-  // of them (h holes, k outer loops), fewer than 2n; contours that overlap along an edge can cut without end.
-  long long diagLeft = 4 * vertCnt;
-  while (!earTree.IsEmpty()) {
-    TVert* v = earTree.GetLast()->Payload.Data;
-    TVert* p = v->Prev;
-    TVert* n = v->Next;
-    if (p == n) {
-      // A loop of two vertices (or one linked to itself) encloses nothing: dropped without a triangle.
-      v->SortNode.Extract();
-      v->EarNode.Extract();
-      n->SortNode.Extract();
-      n->EarNode.Extract();
+  // Each hole goes with the smallest outer loop around it.
+  bool ok = true;
+  for (int h = 0; h < loopCnt; ++h) {
+    if (!(loops[h].Area2 < 0.0))
       continue;
-    }
-    if (TVert* best = FindInside(sortTree, v, p, n)) {
-      if (diagLeft-- == 0)
-        return false;
-      // Cut along V-Best: the chains become V, B2, Best's successors and Best, V2, V's successors.
-      TVert* v2 = vxm_EngFontStdTriangNewVert(MemPool, sortTree, v->Idx, v->Pos);
-      TVert* b2 = vxm_EngFontStdTriangNewVert(MemPool, sortTree, best->Idx, best->Pos);
-      v2->Next = v->Next;
-      v2->Prev = best;
-      v->Next->Prev = v2;
-      v->Next = b2;
-      b2->Next = best->Next;
-      b2->Prev = v;
-      best->Next->Prev = b2;
-      best->Next = v2;
-      vxm_EngFontStdTriangUpdateEar(earTree, v);
-      vxm_EngFontStdTriangUpdateEar(earTree, v2);
-      vxm_EngFontStdTriangUpdateEar(earTree, best);
-      vxm_EngFontStdTriangUpdateEar(earTree, b2);
-      continue;
-    }
-    // Cut off the ear; V, N, P keeps the loop's turning.
-    Result.InsertBack(MemPool, static_cast<unsigned int>(v->Idx));
-    Result.InsertBack(MemPool, static_cast<unsigned int>(n->Idx));
-    Result.InsertBack(MemPool, static_cast<unsigned int>(p->Idx));
-    p->Next = n;
-    n->Prev = p;
-    v->SortNode.Extract();
-    v->EarNode.Extract();
-    vxm_EngFontStdTriangUpdateEar(earTree, p);
-    vxm_EngFontStdTriangUpdateEar(earTree, n);
+    for (int o = 0; o < loopCnt; ++o)
+      if (loops[o].Area2 > 0.0 && (loops[h].Outer < 0 || loops[o].Area2 < loops[loops[h].Outer].Area2) &&
+          HoleIsIn(e, loops[h], loops[o]))
+        loops[h].Outer = o;
+    // A hole in no outer loop cannot be cut out of anything.
+    ok = ok && loops[h].Outer >= 0;
   }
-  return sortTree.IsEmpty();
+
+  // Every outer loop with its holes on its own; a group that fails keeps the triangles it cut.
+  for (int o = 0; o < loopCnt; ++o)
+    if (loops[o].Area2 > 0.0 && !ClipGroup(MemPool, e, loops, loopCnt, o, Result))
+      ok = false;
+  return ok;
 }

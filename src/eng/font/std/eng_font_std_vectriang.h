@@ -1,5 +1,6 @@
 // The ear-clipping triangulator of glyph interiors: the sort key vxm_CEngFontStdTriangKey, the vertex record
-// vxm_CEngFontStdTriangVert with its two trees, the vertex and ear helpers and vxm_EngFontStdTriangulate.
+// vxm_CEngFontStdTriangVert with its two trees, the vertex and ear helpers, vxm_EngFontStdTriangulate with its
+// reference run in the trees, and vxm_EngFontStdTriangulateLoops, the per-loop fallback for outlines it gives up on.
 #pragma once
 #include "util/base/util_vec.h"
 #include "util/cont/util_tree.h"
@@ -11,8 +12,12 @@
 // triangle's base; a diagonal splits a loop or joins a hole to the loop around it. There is no tolerance:
 // positions are joined only when exactly equal and every test compares exact float values.
 // Left to us, the end of the clipping phase: only a diagonal adds vertices; n vertices in simple, properly nested
-// loops take fewer than 2n diagonals, so a diagonal beyond the 4n-th ends the phase with false.
+// loops take fewer than 2n diagonals, and contours that overlap can take many more and still end by themselves,
+// so only a diagonal beyond the 64n-th ends the phase with false.
 // Left to us, precision: every vector operation is float; the ear priority's root and quotient are double.
+// Speed: vxm_EngFontStdTriangulate keeps the position order as a list and the ears as a heap, linked through the
+// vertex records, and makes the same choices as the two trees would; vxm_EngFontStdTriangulateInTrees runs the
+// trees themselves.
 
 class vxm_CEngFontStdTriangVert;
 
@@ -50,8 +55,19 @@ public:
   vxm_CUtilVec2f Pos;              // position, glyph units, y up
   vxm_CEngFontStdTriangVert* Prev; // previous vertex of its loop; null until linked
   vxm_CEngFontStdTriangVert* Next; // next vertex of its loop; null until linked
-  SortTree::Node SortNode;         // node in the SortTree: key Pos, data this vertex
-  EarTree::Node EarNode;           // node in the EarTree: key the ear priority, data this vertex
+  // vxm_EngFontStdTriangulate keeps the same two orders in lighter structures of its own, linked through these
+  // (unused by the trees): the position order as a list, the ears as a heap ordered by priority, then by the
+  // number of the ear's insertion (EarSeq), so that among equal priorities the latest comes first.
+  vxm_CEngFontStdTriangVert* SortPrev;    // the vertex before this one in position order; null for the first
+  vxm_CEngFontStdTriangVert* SortNext;    // the vertex after this one; null for the last
+  vxm_CEngFontStdTriangVert* HeapChild;   // first child in the ear heap
+  vxm_CEngFontStdTriangVert* HeapSibling; // next sibling in the ear heap
+  vxm_CEngFontStdTriangVert* HeapPrev;    // previous sibling, or the parent of a first child; null for the root
+  long long EarSeq;                       // insertion number of the ear; -1 while not in the heap
+  float EarPrio;                          // the ear priority while in the heap (EarNode's key is left alone)
+
+  SortTree::Node SortNode; // node in the SortTree: key Pos, data this vertex
+  EarTree::Node EarNode;   // node in the EarTree: key the ear priority, data this vertex
 };
 
 // The vertex at exactly Pos in Tree, or a new one (Idx, Pos) placed in MemPool (not null) and linked before the
@@ -80,3 +96,18 @@ void vxm_EngFontStdTriangUpdateEar(vxm_CEngFontStdTriangVert::EarTree& Tree, vxm
 // Reports nothing. A valid outline of n corners in k outer loops and h holes gives n + 2h - 2k triangles.
 bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);
+// vxm_EngFontStdTriangulate with its position order and its ears kept in the SortTree and the EarTree rather than
+// in the lighter list and heap it uses: the same result, slower; the reference the faster one is checked against.
+bool vxm_EngFontStdTriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                      const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);
+
+// The fallback for outlines that vxm_EngFontStdTriangulate gives up on, same arguments: every outer loop with
+// the holes inside it triangulated on its own, each contour's vertices linked along its own edges (contours that
+// touch in a point stay apart, a contour through one point twice becomes two loops, edges of length 0 are left
+// out), so that overlapping contours give overlapping triangles and no point is added. Result is emptied, then
+// receives the triangles of every outer loop, counter-clockwise, those of a loop that fails included. True when
+// every outer loop was triangulated (up to a wrong-way sliver of at most 1e-4 of its area, left where contours
+// cross) and every hole lies in one. False, with Result empty, for an index outside 0 .. PointCnt - 1 or an edge
+// that no edge continues. Scratch and result blocks come from MemPool. Reports nothing.
+bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                    const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);
