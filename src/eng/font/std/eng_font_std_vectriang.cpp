@@ -567,6 +567,7 @@ struct TLoopRec {
   int First;    // an edge of the loop (an index into the edge arrays)
   int Len;      // edges in the loop
   double Area2; // doubled signed area: above 0 for an outer loop, below 0 for a hole
+  double Span2; // the doubled areas of its fan from its first vertex, without their signs: 0 when it is flat
   vxm_CUtilVec2f Min, Max;
   int Outer; // for a hole, the loop it lies in; -1 when none
 };
@@ -783,21 +784,27 @@ bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, con
     if (seen[k])
       continue;
     TLoopRec& l = loops[loopCnt++];
-    l = TLoopRec{k, 0, 0.0, e.From(k), e.From(k), -1};
+    l = TLoopRec{k, 0, 0.0, 0.0, e.From(k), e.From(k), -1};
+    const vxm_CUtilVec2f o = e.From(k);
     for (int j = k; !seen[j]; j = e.Succ[j]) {
       seen[j] = 1;
       ++l.Len;
       const vxm_CUtilVec2f& a = e.From(j);
       const vxm_CUtilVec2f& b = e.To(j);
       l.Area2 += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+      l.Span2 += std::fabs(static_cast<double>(a.x - o.x) * (b.y - o.y) - static_cast<double>(a.y - o.y) * (b.x - o.x));
       l.Min = vxm_CUtilVec2f(std::fmin(l.Min.x, a.x), std::fmin(l.Min.y, a.y));
       l.Max = vxm_CUtilVec2f(std::fmax(l.Max.x, a.x), std::fmax(l.Max.y, a.y));
     }
   }
 
-  // Each hole goes with the smallest outer loop around it.
+  // Each hole goes with the smallest outer loop around it. A loop that encloses something but whose signed area
+  // is 0 (one that crosses itself into two opposite lobes of equal size) is neither outer loop nor hole: nothing
+  // of it can be cut, and the outline counts as not triangulated.
   bool ok = true;
   for (int h = 0; h < loopCnt; ++h) {
+    if (loops[h].Area2 == 0.0 && loops[h].Span2 > 0.0)
+      ok = false;
     if (!(loops[h].Area2 < 0.0))
       continue;
     for (int o = 0; o < loopCnt; ++o)

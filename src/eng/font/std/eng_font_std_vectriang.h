@@ -11,10 +11,10 @@
 // it off or, when other vertices lie in its triangle, cuts along a diagonal to the one farthest from the
 // triangle's base; a diagonal splits a loop or joins a hole to the loop around it. There is no tolerance:
 // positions are joined only when exactly equal and every test compares exact float values.
-// Left to us, the end of the clipping phase: only a diagonal adds vertices; n vertices in simple, properly nested
+// The end of the clipping phase: only a diagonal adds vertices; n vertices in simple, properly nested
 // loops take fewer than 2n diagonals, and contours that overlap can take many more and still end by themselves,
 // so only a diagonal beyond the 64n-th ends the phase with false.
-// Left to us, precision: every vector operation is float; the ear priority's root and quotient are double.
+// Precision: every vector operation is float; the ear priority's root and quotient are double.
 // Speed: vxm_EngFontStdTriangulate keeps the position order as a list and the ears as a heap, linked through the
 // vertex records, and makes the same choices as the two trees would; vxm_EngFontStdTriangulateInTrees runs the
 // trees themselves.
