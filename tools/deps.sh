@@ -3,8 +3,11 @@
 # Run as root or with sudo available. The list of font packages lives in tests/fonts/packages.txt.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-# libsdl2-ttf-dev serves only the benchmark that compares text drawing with SDL_ttf.
-pkgs="g++ cmake make pkg-config binutils libfreetype-dev libpng-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev"
+# libsdl2-ttf-dev serves only the benchmark that compares text drawing with SDL_ttf; clang and its
+# runtime libraries (libFuzzer and the sanitizers, not installed with clang without recommends) build
+# the fuzz targets.
+pkgs="g++ cmake make pkg-config binutils libfreetype-dev libpng-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev
+clang libclang-rt-dev"
 if [ -f "$here/tests/fonts/packages.txt" ]; then
   pkgs="$pkgs $(sed 's/#.*//' "$here/tests/fonts/packages.txt" | tr -s ' \t\n' ' ')"
 fi
