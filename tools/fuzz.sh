@@ -21,7 +21,8 @@ cmake -S "$here" -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   -DVXM_FUZZ=ON -DVXM_WERROR=ON >/dev/null
 cmake --build "$dir" -j "$jobs"
 
-# The seeds of one target: its files in tests/fuzz/seeds/NAME, and the fonts that NAME.fonts lists.
+# The seeds of one target: its files in tests/fuzz/seeds/NAME, and the fonts that NAME.fonts lists
+# (NAME.dict, when there is one, is libFuzzer's dictionary for it).
 seeds() {
   s="$dir/seeds/$1"
   rm -rf "$s"
@@ -40,9 +41,11 @@ run() {
   name=$1 corpus=$2
   shift 2
   mkdir -p "$corpus" "$dir/findings"
+  dict=""
+  [ -f "$here/tests/fuzz/seeds/$name.dict" ] && dict="-dict=$here/tests/fuzz/seeds/$name.dict"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$dir/tests/fuzz/$name" -seed=1 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$dir/findings/$name-" "$@" "$corpus" "$(seeds "$name")"
+    -artifact_prefix="$dir/findings/$name-" $dict "$@" "$corpus" "$(seeds "$name")"
 }
 
 case "${1:-}" in

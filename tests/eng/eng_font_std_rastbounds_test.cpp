@@ -71,6 +71,18 @@ TEST_F(RastFixture, AGlyphFarBeyondItsSizeIsRefusedOnceWithoutRendering)
                  "not rendered. ");
     EXPECT_EQ(font->CalcTextAdvance("abcdefghijklmnop"), vxm_CUtilVec2f(0.0f, 0.0f));
   }
+  // Without a handler the report is thrown, as FreeType's errors are, and nothing is cached.
+  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> silent(new vxm_CEngFontStdRastFontSuppl(nullptr, "", ResMgr, ""));
+  vxm_CUtilPtr<vxm_CCompObj> obj = silent->SupplObj(Rec, "req", "huge-notdef.ttf#200,b", "vexmora_c164x12u");
+  vxm_CEngFont* font = static_cast<vxm_CEngFont*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont));
+  for (int i = 0; i < 2; ++i) {
+    try {
+      (void)font->GetGlyph('a');
+      ADD_FAILURE() << "no exception";
+    } catch (const vxm_CUtilMsg& m) {
+      EXPECT_STREQ(m.Key.GetChars(), kTooLarge);
+    }
+  }
 }
 
 TEST_F(RastFixture, ADamagedFontListedAndDrawnStaysSmallInMemory)

@@ -33,10 +33,11 @@ const char* FormatOf(FT_Face Face)
   const char* f = Face ? FT_Get_Font_Format(Face) : nullptr;
   return f ? f : "";
 }
-// The largest side, in pixels, that a raster glyph may have at the face's size. Real glyphs stay within
-// about four em in each direction (the widest ligatures and dashes, stacked marks) before bold, slant and
-// hinting add a few pixels; twice that, scaled by how far the transform stretches, leaves room for every
-// real font, while a damaged outline that claims thousands of em is refused before it is rendered.
+
+// The largest side, in pixels, that a raster glyph may have at the face's size. The widest real glyphs
+// (ligatures, long dashes, stacked marks) span about two em, bold, slant and hinting add a few pixels;
+// 8 em, stretched as far as the transform stretches, plus 16 pixels leaves room for every real font,
+// while a damaged outline that claims thousands of em is refused before it is rendered.
 long GlyphSideLimit(FT_Face Face, const vxm_CUtilMat2x2f& M)
 {
   const double ppem = Face->size ? std::max(Face->size->metrics.x_ppem, Face->size->metrics.y_ppem) : 0;
