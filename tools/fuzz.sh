@@ -7,8 +7,8 @@
 #                                  one after the other, from its seeds alone
 #   tools/fuzz.sh long [SECONDS]   every target at once for SECONDS (default 600), one process each,
 #                                  keeping what they learn in build-fuzz/corpus/
-#   tools/fuzz.sh TARGET [ARGS..]  one target with libFuzzer's own arguments, e.g. -runs=1 FILE to
-#                                  replay a finding
+#   tools/fuzz.sh TARGET [ARGS..]  one target with libFuzzer's own arguments; given FILEs, it runs just those
+#                                  (to replay a finding)
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir="$here/build-fuzz"
@@ -89,6 +89,13 @@ long)
 *)
   name=$1
   shift
+  # Files among the arguments are inputs to replay: they run alone, without the corpus and the seeds.
+  for a in "$@"; do
+    if [ -f "$a" ]; then
+      exec env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        "$dir/tests/fuzz/$name" "$@"
+    fi
+  done
   run "$name" "$dir/corpus/$name" "$@"
   ;;
 esac
