@@ -42,8 +42,8 @@ TEST_F(RastFixture, AGlyphFarBeyondItsSizeIsRefusedOnceWithoutRendering)
   // with every option it stays thousands of em large.
   WriteRes("huge-notdef.ttf", ReadFile(kHugeNotdef));
   vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> s = MakeSuppl();
-  for (const char* desc :
-       {"huge-notdef.ttf#200,b", "huge-notdef.ttf#200,", "huge-notdef.ttf#200,m", "huge-notdef.ttf#200,vs", "huge-notdef.ttf#12,"}) {
+  for (const char* desc : {"huge-notdef.ttf#200,b", "huge-notdef.ttf#200,", "huge-notdef.ttf#200,m",
+                           "huge-notdef.ttf#200,vs", "huge-notdef.ttf#12,"}) {
     SCOPED_TRACE(desc);
     vxm_CUtilPtr<vxm_CEngFontStdRastFont> font = Font(s, desc);
     ASSERT_TRUE(font);

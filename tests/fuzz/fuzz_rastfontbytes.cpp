@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   const std::string desc = "f#" + std::to_string(size) + letters;
   vxm_CUtilPtr<vxm_CCompObj> obj = suppl->SupplObj(w.Sink, "fuzz", desc.c_str(), vxm_FuzzVersion);
   vxm_FuzzCheck(obj, "a font comes for every file");
-  vxm_CUtilPtr<vxm_CEngFontStdRastFont> font(static_cast<vxm_CEngFontStdRastFont*>(
-      static_cast<vxm_CEngFont*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont))));
+  vxm_CUtilPtr<vxm_CEngFontStdRastFont> font(
+      static_cast<vxm_CEngFontStdRastFont*>(static_cast<vxm_CEngFont*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont))));
   const std::vector<GlyphSeen> first = DrawAll(font);
   // The same bytes again: the reload drops the cache, and the glyphs come out as they did.
   vxm_FuzzCheck(resMgr->NotifyChanged("f"), "the font watches its resource");

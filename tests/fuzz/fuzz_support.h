@@ -19,17 +19,17 @@ void vxm_FuzzCheck(bool Cond, const char* What);
 class vxm_CFuzzMsgSink : public vxm_CUtilMsgHandler {
 public:
   void Report(int Level, const vxm_CUtilMsg& Msg) override;
-  int Cnt = 0;          // messages so far
-  int CntAbove1 = 0;    // errors and fatal messages so far
+  int Cnt = 0;       // messages so far
+  int CntAbove1 = 0; // errors and fatal messages so far
 };
 
 // Reads the input front to back; every Take gives something (0 or empty past the end).
 class vxm_CFuzzInput {
 public:
   vxm_CFuzzInput(const std::uint8_t* Data, std::size_t Size) : m_P(Data), m_End(Data + Size) {}
-  std::uint8_t Byte();                  // the next byte, or 0 at the end
-  std::string Line();                   // bytes up to the next '\n' (dropped) or the end
-  std::string Rest();                   // every byte left
+  std::uint8_t Byte(); // the next byte, or 0 at the end
+  std::string Line();  // bytes up to the next '\n' (dropped) or the end
+  std::string Rest();  // every byte left
   static vxm_CUtilStr Str(const std::string& S) { return vxm_CUtilStr(S.data(), static_cast<int>(S.size())); }
 
 private:

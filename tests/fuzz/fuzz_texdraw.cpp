@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   if (!obj)
     return 0;
-  auto* tex = static_cast<vxm_CEngFontStdTex*>(static_cast<vxm_CEngFontTex*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFontTex)));
+  auto* tex =
+      static_cast<vxm_CEngFontStdTex*>(static_cast<vxm_CEngFontTex*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFontTex)));
   int width = 0, height = 0, depth = 0;
   tex->GetSize(width, height, depth);
   vxm_FuzzCheck(width >= 1 && height >= 1 && width <= vxm_EngFontStdTexMaxSide && height <= vxm_EngFontStdTexMaxSide,

@@ -41,8 +41,8 @@ const char* FormatOf(FT_Face Face)
 long GlyphSideLimit(FT_Face Face, const vxm_CUtilMat2x2f& M)
 {
   const double ppem = Face->size ? std::max(Face->size->metrics.x_ppem, Face->size->metrics.y_ppem) : 0;
-  const double stretch =
-      std::max({1.0, std::fabs(double(M.xx)) + std::fabs(double(M.xy)), std::fabs(double(M.yx)) + std::fabs(double(M.yy))});
+  const double stretch = std::max(
+      {1.0, std::fabs(double(M.xx)) + std::fabs(double(M.xy)), std::fabs(double(M.yx)) + std::fabs(double(M.yy))});
   const double limit = 8.0 * ppem * stretch + 16.0;
   return limit < 65536.0 ? static_cast<long>(limit) : 65536L; // also for a NaN stretch
 }
@@ -346,7 +346,8 @@ vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int 
   const vxm_CUtilVec2f advance = (Param.Opt & vxm_EngFontStdOptVertical)
                                      ? vxm_CUtilVec2f(0.0f, vxm_EngFontStdFtPosToFloat(slot->metrics.vertAdvance))
                                      : vxm_CUtilVec2f(vxm_EngFontStdFtPosToFloat(slot->metrics.horiAdvance), 0.0f);
-  vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> glyph(VXM_NEW(kSrc) vxm_CEngFontStdRastGlyph(width, height, cov, start, advance));
+  vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> glyph(VXM_NEW(kSrc)
+                                                   vxm_CEngFontStdRastGlyph(width, height, cov, start, advance));
   if (index == 0)
     GlyphMap.Set(0, glyph);
   return glyph;
