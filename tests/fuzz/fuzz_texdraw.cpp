@@ -15,21 +15,23 @@
 #include "vexmora_util/util_bitmap.h"
 
 namespace {
-// The fonts every run draws with, made once: their glyph caches fill as the runs go on.
+// The fonts the runs draw with. Their glyph caches fill as the runs go on (a cache entry for every code
+// point a text held), so they are made again every few thousand runs to keep a long run's memory flat.
 std::vector<vxm_CUtilPtr<vxm_CEngFont>>& Fonts()
 {
-  static std::vector<vxm_CUtilPtr<vxm_CEngFont>>* fonts = [] {
-    auto* f = new std::vector<vxm_CUtilPtr<vxm_CEngFont>>();
+  static std::vector<vxm_CUtilPtr<vxm_CEngFont>> fonts;
+  static int runs = 0;
+  if (runs++ % 4096 == 0) {
+    fonts.clear();
     vxm_SFuzzWorld& w = vxm_SFuzzWorld::Get();
     for (const char* desc : {"DejaVuSans.ttf#12,", "DejaVuSans.ttf#32,bs", "tiny.ttf#40,v", "5x7.pcf.gz#7,m",
                              "huge-notdef.ttf#200,b", "tinycid.cid#20,", "@tiny.otf#9,"}) {
       vxm_CUtilPtr<vxm_CCompObj> obj = w.RastSuppl->SupplObj(w.Sink, "fuzz", desc, vxm_FuzzVersion);
       vxm_FuzzCheck(obj, "every font of the texture target loads");
-      f->push_back(static_cast<vxm_CEngFont*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont)));
+      fonts.push_back(static_cast<vxm_CEngFont*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont)));
     }
-    return f;
-  }();
-  return *fonts;
+  }
+  return fonts;
 }
 
 float Coord(vxm_CFuzzInput& In)
@@ -70,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   vxm_CFuzzInput in(Data, Size);
   const vxm_CUtilStr texStr = vxm_CFuzzInput::Str(in.Line());
   const vxm_CUtilStr align = vxm_CFuzzInput::Str(in.Line());
-  vxm_CEngFont* font = Fonts()[in.Byte() % Fonts().size()];
+  std::vector<vxm_CUtilPtr<vxm_CEngFont>>& fonts = Fonts();
+  vxm_CEngFont* font = fonts[in.Byte() % fonts.size()];
   const float x = Coord(in), y = Coord(in);
   const unsigned int bg = Bytes4(in), fg = Bytes4(in);
   const int flags = in.Byte();
