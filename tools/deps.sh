@@ -4,9 +4,10 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 # libsdl2-ttf-dev serves only the benchmark that compares text drawing with SDL_ttf, libglu1-mesa-dev only the one
-# that compares triangulating glyph interiors with the GLU tessellator.
+# that compares triangulating glyph interiors with the GLU tessellator; clang and its runtime libraries
+# (libFuzzer and the sanitizers, not installed with clang without recommends) build the fuzz targets.
 pkgs="g++ cmake make pkg-config binutils libfreetype-dev libpng-dev libgtest-dev libbenchmark-dev libsdl2-ttf-dev
-  libglu1-mesa-dev"
+  libglu1-mesa-dev clang libclang-rt-dev"
 if [ -f "$here/tests/fonts/packages.txt" ]; then
   pkgs="$pkgs $(sed 's/#.*//' "$here/tests/fonts/packages.txt" | tr -s ' \t\n' ' ')"
 fi

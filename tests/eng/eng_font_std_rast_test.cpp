@@ -84,6 +84,8 @@ TEST_F(RastFixture, RequestsThatGiveNoFont)
     const char* Key; // the one message, or null for none
   } cases[] = {
       {"serif#0,b", kV, nullptr},
+      {"DejaVuSans.ttf#-5,", kV, nullptr}, // refused like 0, not a 65535-pixel font
+      {"DejaVuSans.ttf#-2147483648,b", kV, nullptr},
       {"#12,", kV, nullptr},
       {"serif#12", kV, "eng/tex/font/eng_font_std_fontrast.paramstr_format"},
       {"serif#x,", kV, "eng/tex/font/eng_font_std_fontrast.paramstr_size"},

@@ -116,18 +116,49 @@ TEST(FontTexSuppl, StringsThatGiveNothing)
   }
 }
 
-TEST(FontTexSuppl, ASizeBeyondWhatPixelsCanCountGivesAnEmptyBitmap)
+TEST(FontTexSuppl, SizesBeyondTheLargestTextureAreReportedAndGiveNothing)
 {
-  // 65536 x 65536 pixels overflow the int pixel count: the bitmap must not keep a size its pixels do
-  // not have, or clearing and drawing would write far past them. The font texture comes (the string is
-  // valid), with an empty bitmap, and everything on it runs without touching memory.
+  // Each of these would have the bitmap, and then every manager's texture, claim gigabytes at once (or
+  // overflow the pixel count): a clear report, no font texture, nothing left on the heap.
   vxm_CUtilPtr<vxm_CEngFontStdTexSuppl> suppl(new vxm_CEngFontStdTexSuppl());
-  vxm_CUtilPtr<vxm_CUtilMsgHandlerRecorder> rec(new vxm_CUtilMsgHandlerRecorder());
-  for (const char* param : {"65536,65536|", "2147483647,2|", "46341,46341|"}) {
+  for (const char* param : {"8193,1|", "1,8193|m", "46340,46340|", "46341,46341|", "65536,65536|", "2147483647,2|"}) {
     SCOPED_TRACE(param);
-    vxm_CUtilPtr<vxm_CCompObj> obj = suppl->SupplObj(rec, "req", param, kV);
+    vxm_CUtilPtr<vxm_CUtilMsgHandlerRecorder> rec(new vxm_CUtilMsgHandlerRecorder());
+    vxm_TestAllocRecorder hooks;
+    EXPECT_FALSE(suppl->SupplObj(rec, "req", param, kV));
+    EXPECT_EQ(hooks.Live(), 0);
+    ASSERT_EQ(rec->GetCnt(), 1);
+    const auto& e = rec->Get(0);
+    EXPECT_EQ(e.Level, 2);
+    EXPECT_STREQ(e.Msg.Key.GetChars(), "eng/font/std/eng_font_std_tex.size_too_large");
+    EXPECT_STREQ(e.Msg.Text.GetChars(), "Font texture \"[1]\": Size \"[2]\" is larger than 8192 x 8192 pixels. ");
+    ASSERT_EQ(e.Msg.GetInfoCnt(), 3);
+    EXPECT_STREQ(e.Msg.GetInfo(0).GetChars(), "req");
+    EXPECT_STREQ(e.Msg.GetInfo(1).GetChars(), param);
+    const std::string sizeStr(param, std::string(param).find('|'));
+    EXPECT_EQ(e.Msg.GetInfo(2).GetChars(), sizeStr);
+  }
+  // The largest side itself is served.
+  for (const char* param : {"8192,1|", "1,8192|"}) {
+    SCOPED_TRACE(param);
+    vxm_CUtilPtr<vxm_CCompObj> obj = suppl->SupplObj(nullptr, "req", param, kV);
     vxm_CEngFontStdTex* tex = AsTex(obj);
     ASSERT_NE(tex, nullptr);
+    int w = -1, h = -1, d = -1;
+    tex->GetSize(w, h, d);
+    EXPECT_EQ(w * h, 8192);
+  }
+}
+
+TEST(FontTex, ASizeBeyondWhatPixelsCanCountGivesAnEmptyBitmap)
+{
+  // Made directly, past the supplier's bound: 65536 x 65536 pixels overflow the int pixel count, and
+  // the bitmap must not keep a size its pixels do not have, or clearing and drawing would write far past
+  // them. Everything on the font texture then runs without touching memory.
+  vxm_CUtilPtr<vxm_CUtilMsgHandlerRecorder> rec(new vxm_CUtilMsgHandlerRecorder());
+  for (const auto& size : {std::pair{65536, 65536}, std::pair{2147483647, 2}, std::pair{46341, 46341}}) {
+    SCOPED_TRACE(size.first);
+    vxm_CUtilPtr<vxm_CEngFontStdTex> tex(new vxm_CEngFontStdTex(rec, "req", 0, size.first, size.second));
     int w = -1, h = -1, d = -1;
     tex->GetSize(w, h, d);
     EXPECT_EQ(w, 0);

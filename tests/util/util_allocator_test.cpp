@@ -2,6 +2,7 @@
 // when a constructor throws, and pool placement.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "support/test_hooks.h"
@@ -183,4 +184,38 @@ TEST(Allocator, OwnMallocFreesOnceEvenWhenNull)
   EXPECT_EQ(calls[0].File, "src/util/base/util_ownmalloc");
   EXPECT_EQ(calls[1].What, vxm_TestAllocCall::FreeInfo);
   EXPECT_NE(calls[1].P, nullptr);
+}
+
+TEST(Allocator, NothrowFormsTakeThePlainHooksAndGiveNullInsteadOfThrowing)
+{
+  // A nothrow new from the C++ runtime would meet the module's delete; each pair must share its hooks.
+  vxm_TestAllocRecorder hooks;
+  int* one = new (std::nothrow) int(5);
+  int* many = new (std::nothrow) int[4];
+  ASSERT_TRUE(one && many);
+  delete one;
+  delete[] many;
+  auto calls = hooks.Calls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].What, vxm_TestAllocCall::New);
+  EXPECT_EQ(calls[1].What, vxm_TestAllocCall::NewArrayInfo);
+  EXPECT_EQ(calls[2].What, vxm_TestAllocCall::Delete);
+  EXPECT_EQ(calls[2].P, one);
+  EXPECT_EQ(calls[3].What, vxm_TestAllocCall::DeleteArray);
+  EXPECT_EQ(calls[3].P, many);
+
+  hooks.FailNext(vxm_TestAllocCall::New);
+  EXPECT_EQ(new (std::nothrow) Plain(), nullptr);
+  hooks.FailNext(vxm_TestAllocCall::NewArrayInfo);
+  EXPECT_EQ(new (std::nothrow) Plain[2], nullptr);
+  hooks.FailNext(vxm_TestAllocCall::New);
+  EXPECT_THROW((void)new Plain(), std::bad_alloc);
+
+  // The nothrow deletes run when a constructor after a nothrow new throws.
+  hooks.ClearCalls();
+  EXPECT_THROW((void)new (std::nothrow) Throwing(), std::runtime_error);
+  bool freed = false;
+  for (const auto& c : hooks.Calls())
+    freed = freed || (c.What == vxm_TestAllocCall::Delete && c.P == hooks.Calls()[0].P);
+  EXPECT_TRUE(freed);
 }

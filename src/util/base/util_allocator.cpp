@@ -32,3 +32,9 @@ void operator delete(void* P) noexcept { vxm_SysDeleteFunc(P); }
 void operator delete(void* P, std::size_t) noexcept { vxm_SysDeleteFunc(P); }
 void operator delete[](void* P) noexcept { vxm_SysDeleteArrayFunc(P); }
 void operator delete[](void* P, std::size_t) noexcept { vxm_SysDeleteArrayFunc(P); }
+
+// The nothrow forms take the plain forms' hooks, so that their blocks pair with the deletes above.
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept { return vxm_SysNewFunc(Size); }
+void* operator new[](std::size_t Size, const std::nothrow_t&) noexcept { return vxm_SysNewArrayInfoFunc(Size, "", 0); }
+void operator delete(void* P, const std::nothrow_t&) noexcept { vxm_SysDeleteFunc(P); }
+void operator delete[](void* P, const std::nothrow_t&) noexcept { vxm_SysDeleteArrayFunc(P); }

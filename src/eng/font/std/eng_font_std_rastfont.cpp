@@ -1,9 +1,13 @@
 #include "eng/font/std/eng_font_std_rastfont.h"
 
 #include FT_SYNTHESIS_H
+#include FT_OUTLINE_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "eng/font/std/eng_font_std_texsuppl.h"
 #include "util/base/util_allocator.h"
 #include "util/base/util_intoffloat.h"
 #include "util/base/util_msgreport.h"
@@ -13,6 +17,30 @@ static const char* const kSrc = "src/eng/font/std/eng_font_std_rast";
 
 long vxm_EngFontStdFloatToFtPos(float X) { return vxm_UtilIntOfFloatNearest(X * 64.0f); }
 long vxm_EngFontStdFloatToFtFixed(float X) { return vxm_UtilIntOfFloatNearest(X * 65536.0f); }
+
+namespace {
+// The largest side, in pixels, that a raster glyph may have at the face's size. The widest real glyphs
+// (ligatures, long dashes, stacked marks) span about two em, bold, slant and hinting add a few pixels;
+// 8 em, stretched as far as the transform stretches, plus 16 pixels leaves room for every real font,
+// while a damaged outline that claims thousands of em is refused before it is rendered.
+long GlyphSideLimit(FT_Face Face, const vxm_CUtilMat2x2f& M)
+{
+  const double ppem = Face->size ? std::max(Face->size->metrics.x_ppem, Face->size->metrics.y_ppem) : 0;
+  const double stretch = std::max(
+      {1.0, std::fabs(double(M.xx)) + std::fabs(double(M.xy)), std::fabs(double(M.yx)) + std::fabs(double(M.yy))});
+  const double limit = 8.0 * ppem * stretch + 16.0;
+  return limit < 65536.0 ? static_cast<long>(limit) : 65536L; // also for a NaN stretch
+}
+
+// The most pixels of one glyph, whatever the size: the area of the largest font texture, so that a glyph
+// that no texture could hold whole never takes more than 64 MB.
+constexpr long kGlyphAreaLimit = long(vxm_EngFontStdTexMaxSide) * vxm_EngFontStdTexMaxSide;
+
+bool GlyphFits(long Width, long Height, long SideLimit)
+{
+  return Width <= SideLimit && Height <= SideLimit && Width * Height <= kGlyphAreaLimit;
+}
+} // namespace
 
 void vxm_EngFontStdCopyCoverage(const FT_Bitmap& Bmp, int Width, int Height, unsigned char* Out)
 {
@@ -137,6 +165,12 @@ vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int 
     return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
   FT_Face face = Face->GetFace();
   const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(Code));
+  // Every code point that the face lacks gets glyph 0. One rendering of it serves them all, kept in the
+  // cache under 0, which no code point uses: a text of many code points a font lacks then costs a cache
+  // entry each, not a bitmap each.
+  vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> notdef;
+  if (index == 0 && GlyphMap.Find(0, notdef) && notdef)
+    return notdef;
   if (Param.Delta != vxm_CUtilVec2f(0.0f) || Param.Matrix != vxm_CUtilMat2x2f(1.0f)) {
     FT_Matrix m;
     m.xx = vxm_EngFontStdFloatToFtFixed(Param.Matrix.xx);
@@ -163,6 +197,27 @@ vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int 
     FT_GlyphSlot_Embolden(slot);
   if (Param.Opt & vxm_EngFontStdOptOblique)
     FT_GlyphSlot_Oblique(slot);
+  // A damaged font can make one outline thousands of em large: its bitmap would take gigabytes. The
+  // outline's control box bounds the bitmap, so it is tested before FreeType renders it; the bitmap
+  // itself is tested afterwards (it also covers bitmap glyphs, which need no rendering).
+  const long sideLimit = GlyphSideLimit(face, Param.Matrix);
+  auto tooLarge = [&](long W, long H) {
+    vxm_UtilMsgReportError(
+        MsgHandler,
+        vxm_CUtilMsg("mod/font/lib_font_font.glyph_too_large",
+                     "Font \"[1]\". The glyph of code point [2] would be [3] x [4] pixels, far beyond its size; it "
+                     "is not rendered. ",
+                     {Info, Param.Name, vxm_CUtilStrUtil::StrOfInt(Code, 0, 0), vxm_CUtilStrUtil::StrOfIntps(W, 0, 0),
+                      vxm_CUtilStrUtil::StrOfIntps(H, 0, 0)}));
+    return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
+  };
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const long w = ((box.xMax + 63) >> 6) - (box.xMin >> 6), h = ((box.yMax + 63) >> 6) - (box.yMin >> 6);
+    if (!GlyphFits(w, h, sideLimit))
+      return tooLarge(w, h);
+  }
   const FT_Render_Mode mode = (Param.Opt & vxm_EngFontStdOptMono) ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL;
   if (!CheckFtError(FT_Render_Glyph(slot, mode), "FT_Render_Glyph"))
     return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
@@ -172,6 +227,8 @@ vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int 
   int height = static_cast<int>(bmp.rows);
   if (!bmp.buffer)
     width = height = 0;
+  if (!GlyphFits(width, height, sideLimit))
+    return tooLarge(width, height);
   vxm_CUtilOwnArray<unsigned char> cov;
   if (width > 0 && height > 0) {
     cov.Alloc(width * height);
@@ -183,6 +240,9 @@ vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int 
   const vxm_CUtilVec2f advance = (Param.Opt & vxm_EngFontStdOptVertical)
                                      ? vxm_CUtilVec2f(0.0f, vxm_EngFontStdFtPosToFloat(slot->metrics.vertAdvance))
                                      : vxm_CUtilVec2f(vxm_EngFontStdFtPosToFloat(slot->metrics.horiAdvance), 0.0f);
-  return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>(VXM_NEW(kSrc)
-                                                    vxm_CEngFontStdRastGlyph(width, height, cov, start, advance));
+  vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> glyph(VXM_NEW(kSrc)
+                                                   vxm_CEngFontStdRastGlyph(width, height, cov, start, advance));
+  if (index == 0)
+    GlyphMap.Set(0, glyph);
+  return glyph;
 }

@@ -36,7 +36,8 @@ vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdRastFontSuppl::SupplObj(vxm_CUtilMsgHa
   if (!vxm_CompSupplCheckVersion(ReqHandler, ReqInfo, Desc, vxm_CUtilStr(vxm_EngFontStdVersionTag), Version))
     return vxm_CUtilPtr<vxm_CCompObj>();
   const vxm_CEngFontStdRastParam param = vxm_CEngFontStdRastParam::CalcParamOfStr(ReqHandler, ReqInfo, Desc);
-  if (param.Name.IsEmpty() || param.Size == 0)
+  // FreeType takes the pixel size unsigned: a negative size would open a font of 65535 pixels.
+  if (param.Name.IsEmpty() || param.Size <= 0)
     return vxm_CUtilPtr<vxm_CCompObj>();
   return vxm_CUtilPtr<vxm_CCompObj>(
       VXM_NEW(kSrc) vxm_CEngFontStdRastFont(MsgHandler, ReqInfo, ResMgr, FreeTypeLib, FontDir, param, Desc));

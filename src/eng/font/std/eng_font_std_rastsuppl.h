@@ -20,7 +20,7 @@ public:
                  const vxm_CUtilQlbChunk* Chunk) override;
   void SetupDone() override; // nothing
   // A new raster font for the identifier Desc, or null (refused version, malformed identifier, empty
-  // name or size 0).
+  // name or a size of 0 or less).
   vxm_CUtilPtr<vxm_CCompObj> SupplObj(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
                                       const vxm_CUtilStr& Desc, const vxm_CUtilStr& Version) override;
   void InitFreeType(); // a new FreeType library holder; null after a failed start (reported)

@@ -69,6 +69,14 @@ vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdTexSuppl::SupplObj(vxm_CUtilMsgHandler
                                    "Font texture \"[1]\": Syntax error in height \"[2]\". ", Info, Param, &heightStr);
   if (width < 1 || height < 1)
     return vxm_CUtilPtr<vxm_CCompObj>();
+  // The bitmap and every manager's texture each take 4 bytes a pixel, all at once: a side beyond what the
+  // engine's graphics hardware takes (8192) would let one string claim gigabytes of a 32-bit process.
+  if (width > vxm_EngFontStdTexMaxSide || height > vxm_EngFontStdTexMaxSide) {
+    vxm_EngFontStdParamReportError(MsgHandler, "eng/font/std/eng_font_std_tex.size_too_large",
+                                   "Font texture \"[1]\": Size \"[2]\" is larger than 8192 x 8192 pixels. ", Info,
+                                   Param, &sizeStr);
+    return vxm_CUtilPtr<vxm_CCompObj>();
+  }
   return vxm_CUtilPtr<vxm_CCompObj>(VXM_NEW(kSrc) vxm_CEngFontStdTex(MsgHandler, Info, texProp, width, height));
 }
 

@@ -1,0 +1,165 @@
+// Raster glyphs that outside input makes too large: a damaged font whose glyph 0 claims thousands of
+// em, fonts at sizes no texture can hold, and real fonts, whose every glyph must stay inside the bound.
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "eng/font/std/eng_font_std_rastfont.h"
+#include "eng/font/std/eng_font_std_tex.h"
+#include "support/rast_fixture.h"
+#include "vexmora_util/util_bitmap.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VXM_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VXM_TEST_ASAN 1
+#endif
+#endif
+
+namespace {
+const char* const kTooLarge = "mod/font/lib_font_font.glyph_too_large";
+const std::string kHugeNotdef = std::string(VXM_TEST_SOURCE_DIR) + "/fonts/bad/huge-notdef.ttf";
+
+// Code points that huge-notdef.ttf lacks, so that each one gets its damaged glyph 0.
+std::vector<int> SixteenLetters()
+{
+  std::vector<int> codes;
+  for (int c = 'a'; c <= 'p'; ++c)
+    codes.push_back(c);
+  return codes;
+}
+} // namespace
+
+TEST_F(RastFixture, AGlyphFarBeyondItsSizeIsRefusedOnceWithoutRendering)
+{
+  // Glyph 0 of the damaged font renders at 9218 x 24488 pixels at size 200 with bold; at every size and
+  // with every option it stays thousands of em large.
+  WriteRes("huge-notdef.ttf", ReadFile(kHugeNotdef));
+  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> s = MakeSuppl();
+  for (const char* desc : {"huge-notdef.ttf#200,b", "huge-notdef.ttf#200,", "huge-notdef.ttf#200,m",
+                           "huge-notdef.ttf#200,vs", "huge-notdef.ttf#12,"}) {
+    SCOPED_TRACE(desc);
+    vxm_CUtilPtr<vxm_CEngFontStdRastFont> font = Font(s, desc);
+    ASSERT_TRUE(font);
+    ASSERT_NE((font->Face ? font->Face->GetFace() : nullptr), nullptr);
+    Rec->Clear();
+    for (int pass = 0; pass < 2; ++pass)
+      for (int code : SixteenLetters())
+        EXPECT_EQ(static_cast<vxm_CEngGlyph*>(font->GetGlyph(code)), nullptr) << code;
+    // One report per code point, the second pass answered from the cache.
+    ASSERT_EQ(Rec->GetCnt(), 16);
+    for (int i = 0; i < 16; ++i) {
+      const auto& e = Rec->Get(i);
+      EXPECT_EQ(e.Level, 2);
+      EXPECT_STREQ(e.Msg.Key.GetChars(), kTooLarge);
+      ASSERT_EQ(e.Msg.GetInfoCnt(), 5);
+      EXPECT_STREQ(e.Msg.GetInfo(0).GetChars(), "req");
+      EXPECT_STREQ(e.Msg.GetInfo(1).GetChars(), "huge-notdef.ttf");
+      EXPECT_EQ(e.Msg.GetInfo(2).GetChars(), std::to_string('a' + i));
+      // The size it would have had: far beyond the bound in at least one direction.
+      const long w = std::stol(e.Msg.GetInfo(3).GetChars()), h = std::stol(e.Msg.GetInfo(4).GetChars());
+      EXPECT_GT(std::max(w, h), 100L * 12);
+    }
+    EXPECT_STREQ(Rec->Get(0).Msg.Text.GetChars(),
+                 "Font \"[1]\". The glyph of code point [2] would be [3] x [4] pixels, far beyond its size; it is "
+                 "not rendered. ");
+    EXPECT_EQ(font->CalcTextAdvance("abcdefghijklmnop"), vxm_CUtilVec2f(0.0f, 0.0f));
+  }
+  // Without a handler the report is thrown, as FreeType's errors are, and nothing is cached.
+  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> silent(new vxm_CEngFontStdRastFontSuppl(nullptr, "", ResMgr, ""));
+  vxm_CUtilPtr<vxm_CCompObj> obj = silent->SupplObj(Rec, "req", "huge-notdef.ttf#200,b", "vexmora_c164x12u");
+  vxm_CEngFont* font = static_cast<vxm_CEngFont*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont));
+  for (int i = 0; i < 2; ++i) {
+    try {
+      (void)font->GetGlyph('a');
+      ADD_FAILURE() << "no exception";
+    } catch (const vxm_CUtilMsg& m) {
+      EXPECT_STREQ(m.Key.GetChars(), kTooLarge);
+    }
+  }
+}
+
+TEST_F(RastFixture, ADamagedFontListedAndDrawnStaysSmallInMemory)
+{
+  // Before the bound, listing sixteen letters of this font took 3.7 GB. The child process lists and
+  // draws them under a cap on its address space (not under AddressSanitizer, which reserves terabytes
+  // of it) and the parent checks the child's peak resident memory.
+  WriteRes("huge-notdef.ttf", ReadFile(kHugeNotdef));
+  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> s = MakeSuppl();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+#ifndef VXM_TEST_ASAN
+    const rlimit cap{1L << 30, 1L << 30};
+    setrlimit(RLIMIT_AS, &cap);
+#endif
+    vxm_CUtilPtr<vxm_CEngFontStdRastFont> font = Font(s, "huge-notdef.ttf#200,b");
+    vxm_CUtilPtr<vxm_CEngFontStdTex> tex(new vxm_CEngFontStdTex(Rec, "tex", 0, 320, 64));
+    if (!font || !tex)
+      _exit(2);
+    font->PrepareText("abcdefghijklmnop");
+    tex->DrawText("draw", font, 160, 32, "cm", vxm_CUtilVec4f(0, 0, 0, 1), "abcdefghijklmnop");
+    _exit(Rec->CountKey(kTooLarge) == 16 ? 0 : 3);
+  }
+  int status = 0;
+  rusage use{};
+  ASSERT_EQ(wait4(pid, &status, 0, &use), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The child starts with the parent's pages; the damaged glyph alone would add 225 MB per letter.
+  EXPECT_LT(use.ru_maxrss, 400L * 1024) << "peak resident memory in KB";
+}
+
+TEST_F(RastFixture, EveryGlyphOfRealFontsStaysInsideTheBound)
+{
+  // Every code point that a real font maps gives a glyph, at the smallest size (where the bound's own
+  // slack counts most) and a large one, plain and with the synthetic styles that make glyphs larger.
+  WriteRes("dejavu.ttf", ReadFile(kDejaVuSans));
+  WriteRes("nimbus.otf", ReadFile("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"));
+  WriteRes("charter.pfb", ReadFile("/usr/share/fonts/X11/Type1/c0648bt_.pfb"));
+  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> s = MakeSuppl();
+  for (const char* name : {"dejavu.ttf", "nimbus.otf", "charter.pfb"})
+    for (const char* opts : {"#1,", "#1,bs", "#48,bs", "#48,v"}) {
+      const std::string desc = std::string(name) + opts;
+      SCOPED_TRACE(desc);
+      vxm_CUtilPtr<vxm_CEngFontStdRastFont> font = Font(s, desc.c_str());
+      ASSERT_TRUE(font);
+      FT_Face face = (font->Face ? font->Face->GetFace() : nullptr);
+      ASSERT_NE(face, nullptr);
+      Rec->Clear();
+      int codes = 0, missing = 0;
+      FT_UInt index = 0;
+      for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index)) {
+        ++codes;
+        missing += !font->GetGlyph(static_cast<int>(c));
+      }
+      EXPECT_GT(codes, 200);
+      EXPECT_EQ(missing, 0);
+      EXPECT_EQ(Rec->CountKey(kTooLarge), 0);
+    }
+}
+
+TEST_F(RastFixture, AtSizesNoTextureHoldsOnlyGlyphsBeyondTheAreaBoundAreRefused)
+{
+  // At 20000 pixels a 'W' would take some 290 million pixels, more than the largest font texture holds
+  // (8192 x 8192); a full stop is small enough to be rendered.
+  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> s = MakeSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdRastFont> font = Font(s, "DejaVuSans.ttf#20000,");
+  ASSERT_TRUE(font);
+  Rec->Clear();
+  EXPECT_FALSE(font->GetGlyph('W'));
+  ASSERT_EQ(Rec->CountKey(kTooLarge), 1);
+  vxm_CUtilPtr<vxm_CEngGlyph> stop = font->GetGlyph('.');
+  ASSERT_TRUE(stop);
+  const auto* g = static_cast<vxm_CEngFontStdRastGlyph*>(static_cast<vxm_CEngGlyph*>(stop));
+  EXPECT_GT(g->Width, 1000);
+  EXPECT_LE(static_cast<long>(g->Width) * g->Height, 8192L * 8192L);
+  EXPECT_EQ(Rec->CountKey(kTooLarge), 1);
+}
