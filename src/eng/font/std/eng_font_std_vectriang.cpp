@@ -62,7 +62,7 @@ TVert* vxm_EngFontStdTriangNewVert(vxm_CUtilMemPool* MemPool, TSortTree& Tree, i
 }
 
 // Whether Vert (linked both ways) is a candidate ear; if so, its priority is put into Prio.
-static bool ComputeEar(const TVert* Vert, float& Prio)
+[[gnu::always_inline]] static inline bool ComputeEar(const TVert* Vert, float& Prio)
 {
   const TVert* prev = Vert->Prev;
   const TVert* next = Vert->Next;
@@ -410,22 +410,33 @@ static int LinkContours(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtil
     vb->Prev = va;
     lastEnd = vb;
   }
+  // The array is sorted first as pairs of a position's key and its vertex, in the same block, which then become
+  // the slots: one integer comparison per step of the sort.
+  struct TKeyed {
+    unsigned long long Key;
+    TVert* Vert;
+  };
+  static_assert(sizeof(TKeyed) == sizeof(TSlot) && alignof(TKeyed) == alignof(TSlot));
   Slots = vxm_UtilMemPoolNewArray<TSlot>(MemPool, static_cast<int>(Cnt));
   VXM_SYS_ASSERT(Slots != nullptr, kSrc);
-  TSlot* s = Slots;
-  for (TVert* v = made; v; ++s) {
+  TKeyed* const keyed = reinterpret_cast<TKeyed*>(Slots);
+  TKeyed* k = keyed;
+  for (TVert* v = made; v; ++k) {
     if (std::isnan(v->Pos.x) || std::isnan(v->Pos.y))
       return -1;
-    *s = TSlot{v->Pos, v};
+    *k = TKeyed{OrderKey(v->Pos), v};
     TVert* next = v->SortNext;
     v->SortNext = nullptr;
     v = next;
   }
-  std::sort(Slots, Slots + Cnt, [](const TSlot& A, const TSlot& B) { return OrderKey(A.Pos) < OrderKey(B.Pos); });
+  std::sort(keyed, keyed + Cnt, [](const TKeyed& A, const TKeyed& B) { return A.Key < B.Key; });
   for (long long i = 0; i < Cnt; ++i) {
-    if (i > 0 && Slots[i - 1].Pos.Compare(Slots[i].Pos) == 0)
+    // Each pair is compared with the next before its slot overwrites it.
+    if (i + 1 < Cnt && keyed[i].Key == keyed[i + 1].Key)
       return -1;
-    Slots[i].Last->SortSlot = static_cast<int>(i);
+    TVert* v = keyed[i].Vert;
+    v->SortSlot = static_cast<int>(i);
+    Slots[i] = TSlot{v->Pos, v};
   }
   return 1;
 }
