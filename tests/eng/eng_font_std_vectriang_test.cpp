@@ -882,9 +882,11 @@ TEST(VecTriangMemory, EachVertexIsOnePoolBlockAndNothingComesFromTheHeap)
   }
   EXPECT_TRUE(ok);
   EXPECT_TRUE(calls.empty());
-  // Four vertices, one block each, and the result's blocks for 1, 2, 4 and 8 indices, in the order of use.
+  // Four vertices, one block each, the array of their four positions (a position and a vertex pointer each),
+  // and the result's blocks for 1, 2, 4 and 8 indices, in the order of use.
   const int v = static_cast<int>(sizeof(TVert));
-  const std::vector<int> want{v, v, v, v, 4, 8, 16, 32};
+  const int slots = 4 * static_cast<int>(sizeof(vxm_CUtilVec2f) + sizeof(TVert*));
+  const std::vector<int> want{v, v, v, v, slots, 4, 8, 16, 32};
   std::vector<int> sizes;
   for (int i = 0; i < pool.Cnt; ++i) {
     sizes.push_back(pool.Requests[i].Size);

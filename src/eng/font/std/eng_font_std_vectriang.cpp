@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "util/mempool/util_mempool.h"
 #include "vexmora_sys/sys_alloc.h"
@@ -25,6 +27,7 @@ TVert::vxm_CEngFontStdTriangVert(int NewIdx, const vxm_CUtilVec2f& NewPos)
   EarNode.Payload.Data = this;
   SortPrev = nullptr;
   SortNext = nullptr;
+  SortSlot = -1;
   HeapChild = nullptr;
   HeapSibling = nullptr;
   HeapPrev = nullptr;
@@ -59,7 +62,7 @@ TVert* vxm_EngFontStdTriangNewVert(vxm_CUtilMemPool* MemPool, TSortTree& Tree, i
 }
 
 // Whether Vert (linked both ways) is a candidate ear; if so, its priority is put into Prio.
-static bool ComputeEar(const TVert* Vert, float& Prio)
+[[gnu::always_inline]] static inline bool ComputeEar(const TVert* Vert, float& Prio)
 {
   const TVert* prev = Vert->Prev;
   const TVert* next = Vert->Next;
@@ -109,10 +112,13 @@ public:
   explicit TTreeSort(TSortTree& Sort) : m_Sort(Sort) {}
   TVert* First() const { return Of(m_Sort.GetFirst()); }
   static TVert* After(const TVert* V) { return Of(V->SortNode.GetNext()); }
-  // The first vertex of the window that starts at MinKey, the position of the corner Corner.
-  TVert* WindowStart(TVert*, const vxm_CEngFontStdTriangKey& MinKey) const
+  // Visit(Pos, W) for every vertex W (at Pos) from MinCorner's position on that comes before MaxKey.
+  template <class TVisit>
+  void ForWindow(const TVert* MinCorner, const TVert*, const vxm_CEngFontStdTriangKey& MaxKey, TVisit&& Visit) const
   {
-    return vxm_UtilTreeLowerBound(m_Sort, MinKey)->Payload.Data;
+    for (TVert* w = vxm_UtilTreeLowerBound(m_Sort, vxm_CEngFontStdTriangKey(MinCorner->Pos))->Payload.Data;
+         vxm_CEngFontStdTriangKey(w->Pos) < MaxKey; w = After(w))
+      Visit(w->Pos, w);
   }
   bool NoVertex() const { return m_Sort.IsEmpty(); }
   TVert* Copy(vxm_CUtilMemPool* MemPool, const TVert* V)
@@ -126,52 +132,100 @@ private:
   TSortTree& m_Sort;
 };
 
-// The position order as a list through SortPrev and SortNext.
-class TListSort {
+// One position of the position order kept as an array: the vertices there, the last of them in position order
+// in Last (null once all are gone); the others come before it through SortPrev.
+struct TSlot {
+  vxm_CUtilVec2f Pos;
+  TVert* Last;
+};
+
+// The position order as an array of the distinct positions (a loop phase without a diagonal gives one vertex
+// each; a diagonal's copies go to the position of their original, before the vertices there), linked within a
+// position through SortPrev and SortNext. The window of an ear then walks positions packed side by side and
+// meets only the last vertex at each, the one the walk in position order would choose there. Positions whose
+// vertices are all gone are squeezed out once they are the majority.
+class TSlotSort {
 public:
-  // The list of Cnt vertices from First, linked both ways in position order.
-  TListSort(TVert* First, long long Cnt) : m_First(First), m_Live(Cnt) {}
-  TVert* First() const { return m_First; }
-  static TVert* After(const TVert* V) { return V->SortNext; }
-  // Vertices before Corner at its position would be skipped as corner positions anyway.
-  static TVert* WindowStart(TVert* Corner, const vxm_CEngFontStdTriangKey&) { return Corner; }
+  // The SlotCnt positions at Slots in position order, one vertex each, SortSlot set.
+  TSlotSort(TSlot* Slots, long long SlotCnt) : m_Slots(Slots), m_SlotCnt(SlotCnt), m_Live(SlotCnt) {}
+  TVert* First() const { return FirstFrom(0); }
+  TVert* After(const TVert* V) const { return V->SortNext ? V->SortNext : FirstFrom(V->SortSlot + 1); }
   bool NoVertex() const { return m_Live == 0; }
+  // Visit(Pos, W) for the last vertex W at each position Pos between MinCorner's and MaxCorner's (its key
+  // MaxKey, not below MinCorner's), W null where none is left; the array is walked by place, its positions
+  // read from the array itself.
+  template <class TVisit>
+  void ForWindow(const TVert* MinCorner, const TVert* MaxCorner, const vxm_CEngFontStdTriangKey&, TVisit&& Visit) const
+  {
+    const TSlot* end = m_Slots + MaxCorner->SortSlot;
+    for (const TSlot* s = m_Slots + MinCorner->SortSlot + 1; s < end; ++s)
+      Visit(s->Pos, s->Last);
+  }
   // A copy of V linked before every vertex at V's position.
   TVert* Copy(vxm_CUtilMemPool* MemPool, TVert* V)
   {
-    TVert* at = V;
-    while (at->SortPrev && at->SortPrev->Pos.Compare(V->Pos) == 0)
+    TVert* at = m_Slots[V->SortSlot].Last;
+    while (at->SortPrev)
       at = at->SortPrev;
     TVert* c = PlaceVert(MemPool, V->Idx, V->Pos);
-    c->SortPrev = at->SortPrev;
+    c->SortSlot = V->SortSlot;
     c->SortNext = at;
-    if (at->SortPrev)
-      at->SortPrev->SortNext = c;
-    else
-      m_First = c;
     at->SortPrev = c;
     ++m_Live;
     return c;
   }
-  // Takes V out of the list; nothing happens if it is in none (a one-vertex loop is dropped as its own
+  // Takes V out of the order; nothing happens if it is in none (a one-vertex loop is dropped as its own
   // neighbour).
   void Unlink(TVert* V)
   {
-    if (!V->SortPrev && m_First != V)
+    if (V->SortSlot < 0)
       return;
+    TSlot& slot = m_Slots[V->SortSlot];
     if (V->SortPrev)
       V->SortPrev->SortNext = V->SortNext;
-    else
-      m_First = V->SortNext;
     if (V->SortNext)
       V->SortNext->SortPrev = V->SortPrev;
+    else
+      slot.Last = V->SortPrev;
     V->SortPrev = V->SortNext = nullptr;
+    V->SortSlot = -1;
     --m_Live;
+    if (!slot.Last && 2 * ++m_Empty > m_SlotCnt && m_Empty > 16)
+      Squeeze();
   }
 
 private:
-  TVert* m_First;
-  long long m_Live; // vertices in the list
+  // The first vertex at the first position from slot I on that has one, or null.
+  TVert* FirstFrom(long long I) const
+  {
+    for (; I < m_SlotCnt; ++I)
+      if (TVert* v = m_Slots[I].Last) {
+        while (v->SortPrev)
+          v = v->SortPrev;
+        return v;
+      }
+    return nullptr;
+  }
+  // Drops the positions without vertices, renumbering the vertices' slots.
+  void Squeeze()
+  {
+    long long j = 0;
+    for (long long i = 0; i < m_SlotCnt; ++i) {
+      if (!m_Slots[i].Last)
+        continue;
+      m_Slots[j] = m_Slots[i];
+      for (TVert* v = m_Slots[j].Last; v; v = v->SortPrev)
+        v->SortSlot = static_cast<int>(j);
+      ++j;
+    }
+    m_SlotCnt = j;
+    m_Empty = 0;
+  }
+
+  TSlot* m_Slots;
+  long long m_SlotCnt;
+  long long m_Live;      // vertices in the order
+  long long m_Empty = 0; // positions without a vertex
 };
 
 // The ears in the EarTree.
@@ -196,14 +250,30 @@ public:
   TVert* BestEar() const { return m_Root; }
   void UpdateEar(TVert* V)
   {
-    Remove(V);
-    if (!ComputeEar(V, V->EarPrio))
+    float prio;
+    if (!ComputeEar(V, prio)) {
+      Remove(V);
       return;
-    if (V->EarPrio != V->EarPrio) {
+    }
+    if (prio != prio) {
+      Remove(V);
       m_Aborted = true;
       return;
     }
+    // With the new insertion number an ear that keeps or raises its priority only ranks higher: its subtree
+    // stays in heap order and just moves up to the root, without merging its children.
+    const bool raised = V->EarSeq >= 0 && prio >= V->EarPrio;
+    if (!raised)
+      Remove(V);
+    V->EarPrio = prio;
     V->EarSeq = m_Seq++;
+    if (raised) {
+      if (V != m_Root) {
+        Detach(V);
+        m_Root = Meld(m_Root, V);
+      }
+      return;
+    }
     m_Root = m_Root ? Meld(m_Root, V) : V;
   }
   // Takes V out of the heap; nothing happens if it is in none.
@@ -214,12 +284,7 @@ public:
     if (V == m_Root) {
       m_Root = MergePairs(V->HeapChild);
     } else {
-      if (V->HeapPrev->HeapChild == V)
-        V->HeapPrev->HeapChild = V->HeapSibling;
-      else
-        V->HeapPrev->HeapSibling = V->HeapSibling;
-      if (V->HeapSibling)
-        V->HeapSibling->HeapPrev = V->HeapPrev;
+      Detach(V);
       if (TVert* sub = MergePairs(V->HeapChild))
         m_Root = Meld(m_Root, sub);
     }
@@ -229,6 +294,17 @@ public:
   bool Aborted() const { return m_Aborted; }
 
 private:
+  // Cuts the subtree of V (not the root) out of its parent's child list; V keeps its children.
+  static void Detach(TVert* V)
+  {
+    if (V->HeapPrev->HeapChild == V)
+      V->HeapPrev->HeapChild = V->HeapSibling;
+    else
+      V->HeapPrev->HeapSibling = V->HeapSibling;
+    if (V->HeapSibling)
+      V->HeapSibling->HeapPrev = V->HeapPrev;
+    V->HeapSibling = V->HeapPrev = nullptr;
+  }
   // True when ear A ranks below ear B: a lower priority, or an equal one inserted earlier.
   static bool Below(const TVert* A, const TVert* B)
   {
@@ -289,69 +365,26 @@ public:
 };
 } // namespace
 
-// The two position-ordered lists A and B (linked through SortNext) as one.
-static TVert* MergeByPos(TVert* A, TVert* B)
+// The bits of F (not NaN) as an unsigned number in the order of the values, -0 and +0 alike.
+static unsigned long long OrderBits(float F)
 {
-  TVert* head = nullptr;
-  TVert** tail = &head;
-  while (A && B) {
-    TVert*& from = B->Pos.Compare(A->Pos) < 0 ? B : A;
-    *tail = from;
-    tail = &from->SortNext;
-    from = from->SortNext;
-  }
-  *tail = A ? A : B;
-  return head;
+  F += 0.0f; // -0 becomes +0
+  std::uint32_t u;
+  std::memcpy(&u, &F, sizeof u);
+  return u ^ ((0u - (u >> 31)) | 0x80000000u);
 }
 
-// The list at Head (linked through SortNext) in position order. The list is cut into runs that already ascend
-// or descend (a contour's points mostly do), descending ones turned round, and the runs merged as a binary
-// counter does: bin i holds a merge of 2^i runs, so that n points in r runs take n log r steps.
-static TVert* SortByPos(TVert* Head)
-{
-  TVert* bins[64] = {};
-  while (Head) {
-    // The next run, detached.
-    TVert* run = Head;
-    TVert* last = Head;
-    if (Head->SortNext && Head->SortNext->Pos.Compare(Head->Pos) < 0) {
-      // Descending: reversed while it is taken.
-      run = nullptr;
-      TVert* v = Head;
-      do {
-        TVert* next = v->SortNext;
-        v->SortNext = run;
-        run = v;
-        v = next;
-      } while (v && v->Pos.Compare(run->Pos) < 0);
-      Head = v;
-    } else {
-      while (last->SortNext && last->Pos.Compare(last->SortNext->Pos) <= 0)
-        last = last->SortNext;
-      Head = last->SortNext;
-      last->SortNext = nullptr;
-    }
-    int i = 0;
-    for (; i < 63 && bins[i]; ++i) {
-      run = MergeByPos(bins[i], run);
-      bins[i] = nullptr;
-    }
-    bins[i] = bins[i] ? MergeByPos(bins[i], run) : run;
-  }
-  TVert* sorted = nullptr;
-  for (TVert* bin : bins)
-    if (bin)
-      sorted = sorted ? MergeByPos(bin, sorted) : bin;
-  return sorted;
-}
+// A position (no NaN component) as a number in position order (vxm_CUtilVec2f::Compare), equal exactly where
+// Compare gives 0: x above y. One comparison, no branch, where Compare takes up to four.
+static unsigned long long OrderKey(const vxm_CUtilVec2f& Pos) { return OrderBits(Pos.x) << 32 | OrderBits(Pos.y); }
 
 // The loop phase for the lighter orders, where every edge starts where the edge before it ended or starts a new
 // contour, and ends at a new position or at its contour's start: one vertex per position without a search, as
 // the edges of glyph outlines come. 0 (false) for an index out of range; -1 for any other outline (a position
 // met a second time elsewhere, a NaN position, an edge that cannot link), which the trees then take; 1 with
-// First and Cnt set to the vertices in position order, linked both ways through SortPrev and SortNext.
+// Slots and Cnt set to the positions in position order, one vertex each.
 static int LinkContours(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
-                        const unsigned int* Indices, TVert*& First, long long& Cnt)
+                        const unsigned int* Indices, TSlot*& Slots, long long& Cnt)
 {
   TVert* made = nullptr; // every vertex made, last first, through SortNext
   Cnt = 0;
@@ -377,12 +410,33 @@ static int LinkContours(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtil
     vb->Prev = va;
     lastEnd = vb;
   }
-  First = SortByPos(made);
-  TVert* prev = nullptr;
-  for (TVert* v = First; v; prev = v, v = v->SortNext) {
-    if (std::isnan(v->Pos.x) || std::isnan(v->Pos.y) || (prev && prev->Pos.Compare(v->Pos) == 0))
+  // The array is sorted first as pairs of a position's key and its vertex, in the same block, which then become
+  // the slots: one integer comparison per step of the sort.
+  struct TKeyed {
+    unsigned long long Key;
+    TVert* Vert;
+  };
+  static_assert(sizeof(TKeyed) == sizeof(TSlot) && alignof(TKeyed) == alignof(TSlot));
+  Slots = vxm_UtilMemPoolNewArray<TSlot>(MemPool, static_cast<int>(Cnt));
+  VXM_SYS_ASSERT(Slots != nullptr, kSrc);
+  TKeyed* const keyed = reinterpret_cast<TKeyed*>(Slots);
+  TKeyed* k = keyed;
+  for (TVert* v = made; v; ++k) {
+    if (std::isnan(v->Pos.x) || std::isnan(v->Pos.y))
       return -1;
-    v->SortPrev = prev;
+    *k = TKeyed{OrderKey(v->Pos), v};
+    TVert* next = v->SortNext;
+    v->SortNext = nullptr;
+    v = next;
+  }
+  std::sort(keyed, keyed + Cnt, [](const TKeyed& A, const TKeyed& B) { return A.Key < B.Key; });
+  for (long long i = 0; i < Cnt; ++i) {
+    // Each pair is compared with the next before its slot overwrites it.
+    if (i + 1 < Cnt && keyed[i].Key == keyed[i + 1].Key)
+      return -1;
+    TVert* v = keyed[i].Vert;
+    v->SortSlot = static_cast<int>(i);
+    Slots[i] = TSlot{v->Pos, v};
   }
   return 1;
 }
@@ -403,28 +457,33 @@ template <class TOrders> static TVert* FindInside(const TOrders& Orders, TVert* 
     minKey = nextKey;
     minCorner = N;
   }
-  if (maxKey < prevKey)
+  TVert* maxCorner = V;
+  if (maxKey < prevKey) {
     maxKey = prevKey;
-  if (maxKey < nextKey)
+    maxCorner = P;
+  }
+  if (maxKey < nextKey) {
     maxKey = nextKey;
+    maxCorner = N;
+  }
   const TEarSides sides(P->Pos, V->Pos, N->Pos);
   TVert* best = nullptr;
   float bestA = 0.0f;
   // The window ends at the latest at the corner at maxKey. (A NaN position never gets this far: it equals no
   // other, so its edges stay open chains.)
-  for (TVert* w = Orders.WindowStart(minCorner, minKey); vxm_CEngFontStdTriangKey(w->Pos) < maxKey;
-       w = TOrders::After(w)) {
-    // The cheap side tests first: most of the window lies outside the triangle.
-    if (!(sides.B(w->Pos) >= 0.0f) || !(sides.C(w->Pos) >= 0.0f))
-      continue;
-    if (w->Pos == V->Pos || w->Pos == P->Pos || w->Pos == N->Pos)
-      continue;
-    const float a = sides.A(w->Pos);
-    if (a >= bestA) {
-      best = w;
-      bestA = a;
-    }
-  }
+  const vxm_CUtilVec2f v = V->Pos, p = P->Pos, n = N->Pos;
+  Orders.ForWindow(minCorner, maxCorner, maxKey, [&](const vxm_CUtilVec2f& W, TVert* w) {
+    // The cheap tests first, and without a branch each: most of the window lies outside the triangle, in no
+    // order a branch could foresee. A vertex that would not be farther than the best so far is passed over
+    // before it is compared with the corners.
+    const float a = sides.A(W);
+    if (!((sides.B(W) >= 0.0f) & (sides.C(W) >= 0.0f) & (a >= bestA) & (w != nullptr)))
+      return;
+    if (W == v || W == p || W == n)
+      return;
+    best = w;
+    bestA = a;
+  });
   return best;
 }
 
@@ -491,7 +550,7 @@ static bool Clip(vxm_CUtilMemPool* MemPool, TOrders& Orders, long long DiagBound
 template <class TOrders> static bool CheckLoops(TOrders& Orders, long long& VertCnt)
 {
   VertCnt = 0;
-  for (TVert* v = Orders.First(); v; v = TOrders::After(v)) {
+  for (TVert* v = Orders.First(); v; v = Orders.After(v)) {
     if (!v->Prev || !v->Next)
       return false;
     Orders.UpdateEar(v);
@@ -500,19 +559,19 @@ template <class TOrders> static bool CheckLoops(TOrders& Orders, long long& Vert
   return true;
 }
 
-// The whole triangulation with the position order as a list and the ears in TEars: 0 or 1 for false or true;
-// -1 for an outline that LinkContours leaves to the trees, -2 when the ears abort; Result is then to be emptied
+// The whole triangulation with the position order as an array of positions and the ears in TEars: 0 or 1 for false or
+// true; -1 for an outline that LinkContours leaves to the trees, -2 when the ears abort; Result is then to be emptied
 // again.
 template <class TEars>
 static int TriangulateInList(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                              const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
   Result.Clear();
-  TVert* first = nullptr;
+  TSlot* slots = nullptr;
   long long vertCnt = 0;
-  if (const int linked = LinkContours(MemPool, PointCnt, Points, IdxCnt, Indices, first, vertCnt); linked <= 0)
+  if (const int linked = LinkContours(MemPool, PointCnt, Points, IdxCnt, Indices, slots, vertCnt); linked <= 0)
     return linked;
-  TOrders<TListSort, TEars> orders(TListSort(first, vertCnt));
+  TOrders<TSlotSort, TEars> orders(TSlotSort(slots, vertCnt));
   long long checked = 0;
   const bool ok = CheckLoops(orders, checked) && Clip(MemPool, orders, DiagBoundOf(checked), Result);
   return orders.Aborted() ? -2 : ok;

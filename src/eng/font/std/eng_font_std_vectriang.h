@@ -15,9 +15,9 @@
 // loops take fewer than 2n diagonals, and contours that overlap can take many more and still end by themselves,
 // so only a diagonal beyond the 64n-th ends the phase with false.
 // Precision: every vector operation is float; the ear priority's root and quotient are double.
-// Speed: vxm_EngFontStdTriangulate keeps the position order as a list and the ears as a heap, linked through the
-// vertex records, and makes the same choices as the two trees would; vxm_EngFontStdTriangulateInTrees runs the
-// trees themselves.
+// Speed: vxm_EngFontStdTriangulate keeps the position order as an array of the distinct positions and the ears
+// as a heap linked through the vertex records, and makes the same choices as the two trees would;
+// vxm_EngFontStdTriangulateInTrees runs the trees themselves.
 
 class vxm_CEngFontStdTriangVert;
 
@@ -56,10 +56,12 @@ public:
   vxm_CEngFontStdTriangVert* Prev; // previous vertex of its loop; null until linked
   vxm_CEngFontStdTriangVert* Next; // next vertex of its loop; null until linked
   // vxm_EngFontStdTriangulate keeps the same two orders in lighter structures of its own, linked through these
-  // (unused by the trees): the position order as a list, the ears as a heap ordered by priority, then by the
-  // number of the ear's insertion (EarSeq), so that among equal priorities the latest comes first.
-  vxm_CEngFontStdTriangVert* SortPrev;    // the vertex before this one in position order; null for the first
-  vxm_CEngFontStdTriangVert* SortNext;    // the vertex after this one; null for the last
+  // (unused by the trees): the position order as an array of positions, each with its vertices in a list, the
+  // ears as a heap ordered by priority, then by the number of the ear's insertion (EarSeq), so that among equal
+  // priorities the latest comes first.
+  vxm_CEngFontStdTriangVert* SortPrev;    // the vertex before this one at its position; null for the first
+  vxm_CEngFontStdTriangVert* SortNext;    // the vertex after this one at its position; null for the last
+  int SortSlot;                           // its position's place in the array of positions; -1 when in none
   vxm_CEngFontStdTriangVert* HeapChild;   // first child in the ear heap
   vxm_CEngFontStdTriangVert* HeapSibling; // next sibling in the ear heap
   vxm_CEngFontStdTriangVert* HeapPrev;    // previous sibling, or the parent of a first child; null for the root
