@@ -477,7 +477,7 @@ template <class TOrders> static TVert* FindInside(const TOrders& Orders, TVert* 
     // order a branch could foresee. A vertex that would not be farther than the best so far is passed over
     // before it is compared with the corners.
     const float a = sides.A(W);
-    if (!((sides.B(W) >= 0.0f) & (sides.C(W) >= 0.0f) & (a >= bestA) & (w != nullptr)))
+    if (!(int(sides.B(W) >= 0.0f) & int(sides.C(W) >= 0.0f) & int(a >= bestA) & int(w != nullptr)))
       return;
     if (W == v || W == p || W == n)
       return;
