@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "support/rast_fixture.h"
 
@@ -85,4 +86,32 @@ TEST_F(RastFixture, AnOutlineOfThousandsOfCurvesIsRefusedBeforeItIsTriangulated)
   ASSERT_TRUE(g);
   EXPECT_LE(static_cast<vxm_CEngFontStdVecGlyph*>(static_cast<vxm_CEngGlyph*>(g))->PointCnt,
             vxm_EngFontStdVecMaxGlyphPoints);
+}
+
+TEST_F(RastFixture, ADamagedFontFoundByFuzzingNoLongerTakesHalfAMinute)
+{
+  // A damaged copy of tiny.ttf (found by fuzz_vecfontbytes) with an outline far beyond its size: taking its
+  // glyphs took 34 seconds in the fuzz build, most of it triangulating. Each glyph is now made or refused with a
+  // report.
+  WriteRes("slow.ttf", ReadFile(std::string(VXM_TEST_SOURCE_DIR) + "/fonts/bad/slow-outline.ttf"));
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> s = MakeVecSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = VecFont(s, "slow.ttf#12,,");
+  ASSERT_TRUE(font);
+  FT_Face face = font->Face ? font->Face->GetFace() : nullptr;
+  ASSERT_NE(face, nullptr);
+  Rec->Clear();
+  // Code points it lacks (glyph 0) and those of its character map.
+  std::vector<int> codes = {'g', 0xE9, 0x6C34};
+  FT_UInt index = 0;
+  for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index))
+    codes.push_back(static_cast<int>(c));
+  int refused = 0;
+  for (int c : codes)
+    if (vxm_CUtilPtr<vxm_CEngGlyph> g = font->GetGlyph(c))
+      EXPECT_LE(static_cast<vxm_CEngFontStdVecGlyph*>(static_cast<vxm_CEngGlyph*>(g))->PointCnt,
+                vxm_EngFontStdVecMaxGlyphPoints);
+    else
+      ++refused;
+  EXPECT_GE(refused, 1);
+  EXPECT_EQ(Rec->CountKey(kTooLarge) + Rec->CountKey(kTooComplex), refused);
 }
