@@ -13,7 +13,7 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir="$here/build-fuzz"
 # The targets with the runs of the short run: each stays within a few seconds.
-targets="fuzz_rastparam:20000 fuzz_vecparam:200000 fuzz_texdraw:20000 fuzz_rastfontbytes:6000"
+targets="fuzz_rastparam:20000 fuzz_vecparam:60000 fuzz_texdraw:20000 fuzz_rastfontbytes:6000 fuzz_vecfontbytes:6000 fuzz_modelstr:1500"
 
 jobs=$(nproc 2>/dev/null || echo 4)
 [ "$jobs" -gt 8 ] && jobs=8

@@ -13,6 +13,14 @@
 #include "vexmora_util/util_qlb.h"
 
 namespace {
+std::string Repeat(const std::string& S, int N)
+{
+  std::string r;
+  for (int i = 0; i < N; ++i)
+    r += S;
+  return r;
+}
+
 constexpr const char* kVersion = "vexmora_c164x12u";
 constexpr const char* kModelSrc = "src/eng/font/std/eng_font_std_model";
 
@@ -259,12 +267,13 @@ TEST_F(ModelSupplFixture, RootSupplierServesTheModelSupplier)
 
 TEST_F(ModelSupplFixture, HostileModelStringsEndWithAModelAndAMesh)
 {
-  // A model string is a user's input: what it names is built as it says, whatever the numbers (the sanitizer
-  // build finds what would leak or overrun).
+  // A model string is a user's input: what it names is built as it says, whatever the numbers and lengths (the
+  // sanitizer build finds what would leak or overrun); glyphs beyond the font bounds are left out with a report.
   const std::string elem = "|DejaVuSans.ttf#16,,3|";
   struct Case {
     const char* What;
     std::string Desc;
+    int Elems = 0; // the elements the model must keep, when given
   } cases[] = {
       {"not-a-number and infinite placements",
        "u|a,b,c,d,e" + elem + "nan,inf,-inf|1e30,0,0|0,1e30,0|0,0,1e38|1e30,1e30|inf,nan|cm|AB"},
@@ -277,7 +286,17 @@ TEST_F(ModelSupplFixture, HostileModelStringsEndWithAModelAndAMesh)
                                           "B"},
       {"twenty thousand characters",
        "u|a,b,c,d,e" + elem + "0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||" + std::string(20000, 'W')},
+      {"a megabyte of blanks", "u|a,b,c,d,e" + elem + "0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||" + std::string(1 << 20, ' ')},
+      {"ten thousand elements", "u|a,b,c,d,e" + Repeat("|tiny.otf#12,,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||AB", 10000),
+       10000},
+      {"subdivision 1e30", "u|a,b,c,d,e|DejaVuSans.ttf#16,b,1e30|0,0,0|1,0,0|0,1,0|0,0,1|1,0.2|1,1||Wag@"},
+      {"a damaged font and an outline of thousands of curves",
+       "u|a,b,c,d,e|huge-notdef.ttf#200,b,1e30|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||abc|manycurves.ttf#0,,|0,0,0|1,0,0|"
+       "0,1,0|0,0,1|0,0|1,1||AAB",
+       2},
   };
+  WriteRes("huge-notdef.ttf", ReadFile(std::string(VXM_TEST_SOURCE_DIR) + "/fonts/bad/huge-notdef.ttf"));
+  CopyRes("manycurves.ttf", "manycurves.ttf", true);
   vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -289,6 +308,12 @@ TEST_F(ModelSupplFixture, HostileModelStringsEndWithAModelAndAMesh)
     vxm_CUtilPtr<vxm_CUtilAtom> u = s->AtomMgr->GetAtom("u");
     vxm_CEngMeshCompos compos;
     m->GetMeshCompos(0, 0, &engine, u, 0, 0, 0.0f, 0.0f, true, compos);
-    EXPECT_NE(compos.MeshData, nullptr);
+    ASSERT_NE(compos.MeshData, nullptr);
+    if (c.Elems > 0) {
+      EXPECT_EQ(m->ElemArray.GetCnt(), c.Elems);
+    }
+    const vxm_CEngMeshTopol& t = compos.MeshData->Topol;
+    EXPECT_EQ(t.IdxCnt % 3, 0);
+    EXPECT_GE(t.VertCnt, 0);
   }
 }

@@ -1,5 +1,6 @@
 // Raster glyphs that outside input makes too large: a damaged font whose glyph 0 claims thousands of
-// em, fonts at sizes no texture can hold, and real fonts, whose every glyph must stay inside the bound.
+// em, fonts at sizes no texture can hold, and real fonts, whose every raster and vector glyph must stay
+// inside the bounds.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -39,15 +40,29 @@ std::vector<int> SixteenLetters()
 TEST_F(RastFixture, AGlyphFarBeyondItsSizeIsRefusedOnceWithoutRendering)
 {
   // Glyph 0 of the damaged font renders at 9218 x 24488 pixels at size 200 with bold; at every size and
-  // with every option it stays thousands of em large.
+  // with every option it stays thousands of em large, and so does its outline as a vector glyph, unscaled
+  // too (where the em is the font's units per em) and whatever the subdivision.
   WriteRes("huge-notdef.ttf", ReadFile(kHugeNotdef));
   vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> s = MakeSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> vec = MakeVecSuppl();
   for (const char* desc : {"huge-notdef.ttf#200,b", "huge-notdef.ttf#200,", "huge-notdef.ttf#200,m",
-                           "huge-notdef.ttf#200,vs", "huge-notdef.ttf#12,"}) {
+                           "huge-notdef.ttf#200,vs", "huge-notdef.ttf#12,", "huge-notdef.ttf#200,b,",
+                           "huge-notdef.ttf#0,b,", "huge-notdef.ttf#200,,1e30", "huge-notdef.ttf#12,vs,"}) {
     SCOPED_TRACE(desc);
-    vxm_CUtilPtr<vxm_CEngFontStdRastFont> font = Font(s, desc);
+    // Vector identifiers have a second comma before the subdivision.
+    vxm_CUtilPtr<vxm_CEngFontStdRastFont> rastFont;
+    vxm_CUtilPtr<vxm_CEngFontStdVecFont> vecFont;
+    vxm_CEngFont* font = nullptr;
+    FT_Face face = nullptr;
+    if (std::string(desc).find(',') != std::string(desc).rfind(',')) {
+      font = vecFont = VecFont(vec, desc);
+      face = vecFont && vecFont->Face ? vecFont->Face->GetFace() : nullptr;
+    } else {
+      font = rastFont = Font(s, desc);
+      face = rastFont && rastFont->Face ? rastFont->Face->GetFace() : nullptr;
+    }
     ASSERT_TRUE(font);
-    ASSERT_NE((font->Face ? font->Face->GetFace() : nullptr), nullptr);
+    ASSERT_NE(face, nullptr);
     Rec->Clear();
     for (int pass = 0; pass < 2; ++pass)
       for (int code : SixteenLetters())
@@ -68,7 +83,7 @@ TEST_F(RastFixture, AGlyphFarBeyondItsSizeIsRefusedOnceWithoutRendering)
     }
     EXPECT_STREQ(Rec->Get(0).Msg.Text.GetChars(),
                  "Font \"[1]\". The glyph of code point [2] would be [3] x [4] pixels, far beyond its size; it is "
-                 "not rendered. ");
+                 "left out. ");
     EXPECT_EQ(font->CalcTextAdvance("abcdefghijklmnop"), vxm_CUtilVec2f(0.0f, 0.0f));
   }
   // Without a handler the report is thrown, as FreeType's errors are, and nothing is cached.
@@ -117,33 +132,53 @@ TEST_F(RastFixture, ADamagedFontListedAndDrawnStaysSmallInMemory)
   EXPECT_LT(use.ru_maxrss, 400L * 1024) << "peak resident memory in KB";
 }
 
-TEST_F(RastFixture, EveryGlyphOfRealFontsStaysInsideTheBound)
+TEST_F(RastFixture, EveryGlyphOfRealFontsStaysInsideTheBounds)
 {
-  // Every code point that a real font maps gives a glyph, at the smallest size (where the bound's own
-  // slack counts most) and a large one, plain and with the synthetic styles that make glyphs larger.
+  // Every code point that a real font maps gives a raster glyph, at the smallest size (where the bound's own
+  // slack counts most) and a large one, plain and with the synthetic styles that make glyphs larger. Vector
+  // glyphs likewise, unscaled too and with a fine subdivision, for the first 400 code points (Latin, Greek,
+  // Cyrillic and their marks), which keeps the triangulation of all of them short.
   WriteRes("dejavu.ttf", ReadFile(kDejaVuSans));
   WriteRes("nimbus.otf", ReadFile("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"));
   WriteRes("charter.pfb", ReadFile("/usr/share/fonts/X11/Type1/c0648bt_.pfb"));
-  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> s = MakeSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> rast = MakeSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> vec = MakeVecSuppl();
+  struct Kind {
+    bool Vec;
+    std::vector<const char*> Opts;
+    int MaxCodes;
+  } const kinds[] = {{false, {"#1,", "#1,bs", "#48,bs", "#48,v"}, 1 << 30},
+                     {true, {"#0,,", "#1,bs,", "#48,bs,40", "#48,v,"}, 400}};
   for (const char* name : {"dejavu.ttf", "nimbus.otf", "charter.pfb"})
-    for (const char* opts : {"#1,", "#1,bs", "#48,bs", "#48,v"}) {
-      const std::string desc = std::string(name) + opts;
-      SCOPED_TRACE(desc);
-      vxm_CUtilPtr<vxm_CEngFontStdRastFont> font = Font(s, desc.c_str());
-      ASSERT_TRUE(font);
-      FT_Face face = (font->Face ? font->Face->GetFace() : nullptr);
-      ASSERT_NE(face, nullptr);
-      Rec->Clear();
-      int codes = 0, missing = 0;
-      FT_UInt index = 0;
-      for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0; c = FT_Get_Next_Char(face, c, &index)) {
-        ++codes;
-        missing += !font->GetGlyph(static_cast<int>(c));
+    for (const Kind& kind : kinds)
+      for (const char* opts : kind.Opts) {
+        const std::string desc = std::string(name) + opts;
+        SCOPED_TRACE(desc);
+        vxm_CUtilPtr<vxm_CEngFontStdRastFont> rastFont;
+        vxm_CUtilPtr<vxm_CEngFontStdVecFont> vecFont;
+        vxm_CEngFont* font = nullptr;
+        FT_Face face = nullptr;
+        if (kind.Vec) {
+          font = vecFont = VecFont(vec, desc.c_str());
+          face = vecFont && vecFont->Face ? vecFont->Face->GetFace() : nullptr;
+        } else {
+          font = rastFont = Font(rast, desc.c_str());
+          face = rastFont && rastFont->Face ? rastFont->Face->GetFace() : nullptr;
+        }
+        ASSERT_NE(font, nullptr);
+        ASSERT_NE(face, nullptr);
+        Rec->Clear();
+        int codes = 0, missing = 0;
+        FT_UInt index = 0;
+        for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0 && codes < kind.MaxCodes;
+             c = FT_Get_Next_Char(face, c, &index)) {
+          ++codes;
+          missing += !font->GetGlyph(static_cast<int>(c));
+        }
+        EXPECT_GT(codes, 200);
+        EXPECT_EQ(missing, 0);
+        EXPECT_EQ(Rec->CountKey(kTooLarge) + Rec->CountKey("mod/font/lib_font_font.glyph_too_complex"), 0);
       }
-      EXPECT_GT(codes, 200);
-      EXPECT_EQ(missing, 0);
-      EXPECT_EQ(Rec->CountKey(kTooLarge), 0);
-    }
 }
 
 TEST_F(RastFixture, AtSizesNoTextureHoldsOnlyGlyphsBeyondTheAreaBoundAreRefused)

@@ -55,6 +55,13 @@ crossing.ttf
 empty.ttf
   ' ' -> "space", no contours and no points, advance 300, lsb 0.
 
+manycurves.ttf
+  'A' -> "star", one contour of 8000 off-curve points around (500,400),
+         alternately at radius 400 and 300: 8000 implicit quadratic arcs
+         that each turn far (some 88000 vertices when flattened at 5
+         steps per radian). Advance 1000.
+  'B' -> "ring", the same with 200 points (some 2200 vertices).
+
 square.otf, hole.otf
   CFF (PostScript) twins of square.ttf and of the 'A' of hole.ttf: the
   same shapes with outer contours counter-clockwise and holes clockwise,
@@ -68,6 +75,7 @@ The head created/modified dates are fixed (2020-01-01 00:00:00 UTC) and
 nothing else depends on the clock, so re-runs write identical bytes.
 """
 
+import math
 import os
 import sys
 
@@ -112,6 +120,21 @@ def rect_ccw(x0, y0, x1, y1):
     return [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
 
 
+def zigzag(count, r_even, r_odd):
+    """count off-curve points around (500,400), clockwise, alternately at r_even and r_odd."""
+    pts = []
+    for i in range(count):
+        a = -2 * math.pi * i / count
+        r = r_even if i % 2 == 0 else r_odd
+        pts.append((round(500 + r * math.cos(a)), round(400 + r * math.sin(a)), "off"))
+    return pts
+
+
+# 8000 implicit quadratic arcs, each turning far enough for about 11 steps at 5 steps per radian (88000
+# vertices), and 200 arcs (2200 vertices) for a glyph that stays well inside every bound.
+STAR = zigzag(8000, 400, 300)
+RING = zigzag(200, 400, 300)
+
 FIXTURES = {
     "square.ttf": [
         ("A", "square", 700, [rect_cw(100, 0, 600, 500)]),
@@ -138,6 +161,10 @@ FIXTURES = {
     ],
     "empty.ttf": [
         (" ", "space", 300, []),
+    ],
+    "manycurves.ttf": [
+        ("A", "star", 1000, [STAR]),
+        ("B", "ring", 1000, [RING]),
     ],
 }
 

@@ -20,7 +20,7 @@ PY=/usr/bin/python3    # Debian's python, the one python3-fonttools installs int
 
 OUTPUTS="tiny.ttf tiny.otf tinyvert.ttf tiny.ttc tiny.t42 tinycid.cid tiny.fnt
 charter.pfa 5x7.pcf 5x7.pcf.Z 5x7.bdf
-square.ttf hole.ttf touching.ttf zeroedge.ttf empty.ttf square.otf hole.otf tiny.woff crossing.ttf"
+square.ttf hole.ttf touching.ttf zeroedge.ttf empty.ttf square.otf hole.otf tiny.woff crossing.ttf manycurves.ttf"
 
 up_to_date() {
     [ -f "$OUT/.stamp" ] || return 1

@@ -2,8 +2,6 @@
 // bits (v, s, b, m) and the font file. The font is loaded from a resource, its glyphs are drawn, the
 // resource changes to the same bytes (the font reloads and must give the same glyphs), then to half of
 // them and to nothing, each time followed by drawing again.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,27 +13,6 @@
 #include "vexmora_util/util_strutil.h"
 
 namespace {
-// A resource folder of this process alone (several fuzzing processes may run at once).
-const std::string& ResDir()
-{
-  static const std::string* dir = [] {
-    char tmpl[] = "/tmp/vxm_fuzz_fontbytes.XXXXXX";
-    vxm_FuzzCheck(mkdtemp(tmpl) != nullptr, "a resource folder can be made");
-    auto* d = new std::string(tmpl);
-    std::atexit([] { std::remove((*dir + "/f").c_str()), rmdir(dir->c_str()); });
-    return d;
-  }();
-  return *dir;
-}
-
-void WriteRes(const std::string& Bytes)
-{
-  FILE* f = std::fopen((ResDir() + "/f").c_str(), "wb");
-  vxm_FuzzCheck(f != nullptr, "the resource can be written");
-  std::fwrite(Bytes.data(), 1, Bytes.size(), f);
-  std::fclose(f);
-}
-
 struct GlyphSeen {
   bool Present;
   int Width, Height;
@@ -46,13 +23,7 @@ struct GlyphSeen {
 // Draws a few letters and the first code points of the face's character map; what each glyph was.
 std::vector<GlyphSeen> DrawAll(vxm_CEngFontStdRastFont* Font)
 {
-  std::vector<int> codes = {'A', 'g', ' ', 0xE9, 0x6C34};
-  if (FT_Face face = Font->Face ? Font->Face->GetFace() : nullptr) {
-    FT_UInt index = 0;
-    FT_ULong c = FT_Get_First_Char(face, &index);
-    for (int n = 0; index != 0 && n < 16; ++n, c = FT_Get_Next_Char(face, c, &index))
-      codes.push_back(static_cast<int>(c));
-  }
+  const std::vector<int> codes = vxm_FuzzCodesOf(Font->Face ? Font->Face->GetFace() : nullptr);
   vxm_CUtilPtr<vxm_CUtilBitmap> bmp(new vxm_CUtilBitmap(48, 48, 0));
   std::vector<GlyphSeen> seen;
   for (int code : codes) {
@@ -77,9 +48,9 @@ std::vector<GlyphSeen> DrawAll(vxm_CEngFontStdRastFont* Font)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size)
 {
   vxm_SFuzzWorld& w = vxm_SFuzzWorld::Get();
-  static vxm_CUtilPtr<vxm_CCompResMgr> resMgr(new vxm_CCompResMgr(w.Sink, ResDir().c_str()));
+  static vxm_CUtilPtr<vxm_CCompResMgr> resMgr(new vxm_CCompResMgr(w.Sink, vxm_FuzzResDir().c_str()));
   static vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> suppl(
-      new vxm_CEngFontStdRastFontSuppl(w.Sink, "fuzz", resMgr, (ResDir() + "/").c_str()));
+      new vxm_CEngFontStdRastFontSuppl(w.Sink, "fuzz", resMgr, (vxm_FuzzResDir() + "/").c_str()));
   vxm_CFuzzInput in(Data, Size);
   static const int kSizes[] = {1, 7, 12, 16, 33, 64, 100, 9};
   const int size = kSizes[in.Byte() % 8];
@@ -89,21 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     if (opt & (1 << bit))
       letters += "vsbm"[bit];
   const std::string bytes = in.Rest();
-  WriteRes(bytes);
+  vxm_FuzzWriteRes(bytes);
   const std::string desc = "f#" + std::to_string(size) + letters;
   vxm_CUtilPtr<vxm_CCompObj> obj = suppl->SupplObj(w.Sink, "fuzz", desc.c_str(), vxm_FuzzVersion);
   vxm_FuzzCheck(obj, "a font comes for every file");
   vxm_CUtilPtr<vxm_CEngFontStdRastFont> font(
       static_cast<vxm_CEngFontStdRastFont*>(static_cast<vxm_CEngFont*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont))));
-  const std::vector<GlyphSeen> first = DrawAll(font);
-  // The same bytes again: the reload drops the cache, and the glyphs come out as they did.
-  vxm_FuzzCheck(resMgr->NotifyChanged("f"), "the font watches its resource");
-  vxm_FuzzCheck(DrawAll(font) == first, "reloading the same bytes gives the same glyphs");
-  WriteRes(bytes.substr(0, bytes.size() / 2));
-  resMgr->NotifyChanged("f");
-  (void)DrawAll(font);
-  WriteRes("");
-  resMgr->NotifyChanged("f");
-  (void)DrawAll(font);
+  vxm_FuzzReloads(resMgr, bytes, [&] { return DrawAll(font); });
   return 0;
 }

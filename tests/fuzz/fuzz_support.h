@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "eng/font/std/eng_font_std_rastsuppl.h"
+#include "eng/font/std/eng_font_std_vecsuppl.h"
+#include "vexmora_comp/comp_env.h"
 #include "util/base/util_ptr.h"
+#include "vexmora_eng_interf/engi_font.h"
 #include "vexmora_comp/comp_resmgr.h"
 #include "vexmora_util/util_msg.h"
 
@@ -38,13 +42,32 @@ private:
 };
 
 // Lives for the whole fuzzing process: the message sink, a resource manager over the fonts folder of
-// the build (VXM_FUZZ_RES_DIR) and a raster font supplier set up with both.
+// the build (VXM_FUZZ_RES_DIR), a raster font supplier set up with both, and a registry holding the
+// environment "env" (that resource manager, a memory pool, an atom manager) and a vector font supplier
+// set up from it as "vecfonts".
 struct vxm_SFuzzWorld {
   vxm_CUtilPtr<vxm_CFuzzMsgSink> Sink;
   vxm_CUtilPtr<vxm_CCompResMgr> ResMgr;
   vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> RastSuppl;
+  vxm_CUtilPtr<vxm_CUtilMemPool> MemPool;
+  vxm_CUtilPtr<vxm_CCompRegistry> Registry;
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> VecSuppl;
   static vxm_SFuzzWorld& Get();
 };
+
+// A vector font supplier reporting to Sink, set up through Registry, which gets the environment "env" of
+// ResMgr, MemPool and a new atom manager; its fonts folder for '@' names is FontDir (ending in a separator).
+vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> vxm_FuzzMakeVecSuppl(vxm_CFuzzMsgSink* Sink, vxm_CCompRegistry* Registry,
+                                                               vxm_CCompResMgr* ResMgr, vxm_CUtilMemPool* MemPool,
+                                                               const char* FontDir);
+
+// The engine font of a supplier's answer, or null.
+vxm_CUtilPtr<vxm_CEngFont> vxm_FuzzFontOf(vxm_CCompObj* Obj);
+
+// A resource folder of this process alone (several fuzzing processes may run at once), removed at exit,
+// and the one resource "f" in it that the font bytes targets write.
+const std::string& vxm_FuzzResDir();
+void vxm_FuzzWriteRes(const std::string& Bytes);
 
 // The version every request of the targets asks for.
 extern const char* const vxm_FuzzVersion;
@@ -77,3 +100,35 @@ template <class Param> Param vxm_FuzzParse(const vxm_CUtilStr& Desc, const char*
   vxm_FuzzCheck((p.Opt & ~15) == 0, "only the option letters set bits");
   return p;
 }
+
+// The font bytes targets' run after the font is made over the resource "f" holding Bytes: UseFont (what the
+// font gave, comparable), the same bytes again (the font reloads and must give the same), then half of them
+// and nothing, each followed by UseFont.
+template <class Use> void vxm_FuzzReloads(vxm_CCompResMgr* ResMgr, const std::string& Bytes, Use UseFont)
+{
+  const auto first = UseFont();
+  vxm_FuzzCheck(ResMgr->NotifyChanged("f"), "the font watches its resource");
+  vxm_FuzzCheck(UseFont() == first, "reloading the same bytes gives the same glyphs");
+  vxm_FuzzWriteRes(Bytes.substr(0, Bytes.size() / 2));
+  ResMgr->NotifyChanged("f");
+  (void)UseFont();
+  vxm_FuzzWriteRes("");
+  ResMgr->NotifyChanged("f");
+  (void)UseFont();
+}
+
+// A few letters and the first 16 code points of Face's character map (null: the letters alone).
+std::vector<int> vxm_FuzzCodesOf(FT_Face Face);
+
+// What one vector glyph gave: absent, or its counts, start and advance.
+struct vxm_SFuzzVecGlyphSeen {
+  bool Present;
+  int VertCnt, OutlineIdxCnt, InteriorIdxCnt;
+  float StartX, StartY, AdvX, AdvY;
+  bool operator==(const vxm_SFuzzVecGlyphSeen&) const = default;
+};
+
+// Takes the glyphs of a few letters and of the first code points of the face's character map from Font (a
+// vector font) and the geometry of each into a pool frame, checking what every glyph must satisfy: counts that
+// fit the index lists, indices below the vertex count, arc lengths that never decrease. What each glyph was.
+std::vector<vxm_SFuzzVecGlyphSeen> vxm_FuzzUseVecFont(vxm_CEngFont* Font);

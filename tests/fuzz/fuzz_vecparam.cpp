@@ -1,4 +1,5 @@
-// Vector font identifiers: parsed with and without a handler and parsed again from their own parts.
+// Vector font identifiers: parsed with and without a handler, parsed again from their own parts, and served by
+// the vector font supplier as fonts over the fuzz fonts folder, whose glyphs and their geometry are then taken.
 #include "eng/font/std/eng_font_std_vecparam.h"
 #include "fuzz/fuzz_support.h"
 #include "vexmora_util/util_strutil.h"
@@ -16,5 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     vxm_FuzzCheck(q.Name == p.Name && q.Size == p.Size && q.Opt == 0 && q.SubdivPerRad == 0.0f,
                   "an identifier made of a record's parts gives those parts");
   }
+
+  // A fresh resource manager and supplier per run: the manager keeps every name it was asked for.
+  vxm_SFuzzWorld& w = vxm_SFuzzWorld::Get();
+  vxm_CUtilPtr<vxm_CCompRegistry> reg(new vxm_CCompRegistry());
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> suppl =
+      vxm_FuzzMakeVecSuppl(w.Sink, reg, new vxm_CCompResMgr(w.Sink, VXM_FUZZ_RES_DIR), w.MemPool, VXM_FUZZ_RES_DIR "/");
+  vxm_CUtilPtr<vxm_CCompObj> obj = suppl->SupplObj(w.Sink, "fuzz", desc, vxm_FuzzVersion);
+  if (p.Name.IsEmpty())
+    vxm_FuzzCheck(!obj, "no font for an empty name");
+  if (obj)
+    (void)vxm_FuzzUseVecFont(vxm_FuzzFontOf(obj));
   return 0;
 }

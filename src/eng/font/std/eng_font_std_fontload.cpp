@@ -1,7 +1,9 @@
 #include "eng/font/std/eng_font_std_fontload.h"
 
 #include FT_FONT_FORMATS_H
+#include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -113,6 +115,39 @@ bool vxm_EngFontStdCheckFtError(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtil
     return true;
   vxm_EngFontStdReportFtError(MsgHandler, Info, Name, Err, Context);
   return false;
+}
+
+double vxm_EngFontStdFacePixelEm(FT_Face Face)
+{
+  return Face->size ? std::max(Face->size->metrics.x_ppem, Face->size->metrics.y_ppem) : 0;
+}
+
+// The widest real glyphs (ligatures, long dashes, stacked marks) span about two em; bold, slant and hinting add a
+// few pixels. 8 em, stretched as far as a transform stretches, plus 16 pixels leaves room for every real font,
+// while a damaged outline that claims thousands of em is refused before anything is made of it.
+long vxm_EngFontStdGlyphSideLimit(double Em, double Stretch)
+{
+  const double limit = 8.0 * Em * Stretch + 16.0;
+  return limit < 65536.0 ? static_cast<long>(limit) : 65536L; // also for a NaN stretch
+}
+
+void vxm_EngFontStdOutlinePixelSize(const FT_Outline& Outline, long& Width, long& Height)
+{
+  FT_BBox box;
+  FT_Outline_Get_CBox(&Outline, &box);
+  Width = ((box.xMax + 63) >> 6) - (box.xMin >> 6);
+  Height = ((box.yMax + 63) >> 6) - (box.yMin >> 6);
+}
+
+void vxm_EngFontStdReportGlyphTooLarge(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
+                                       const vxm_CUtilStr& Name, int Code, long Width, long Height)
+{
+  vxm_UtilMsgReportError(
+      MsgHandler, vxm_CUtilMsg("mod/font/lib_font_font.glyph_too_large",
+                               "Font \"[1]\". The glyph of code point [2] would be [3] x [4] pixels, far beyond its "
+                               "size; it is left out. ",
+                               {Info, Name, vxm_CUtilStrUtil::StrOfInt(Code, 0, 0),
+                                vxm_CUtilStrUtil::StrOfIntps(Width, 0, 0), vxm_CUtilStrUtil::StrOfIntps(Height, 0, 0)}));
 }
 
 vxm_CUtilVec2f vxm_EngFontStdLineAdvance(bool Vertical, float Height)

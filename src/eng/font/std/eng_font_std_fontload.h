@@ -59,6 +59,17 @@ vxm_CUtilStr vxm_EngFontStdFontsFolderPath(const vxm_CUtilStr& FontDir, const vx
 void vxm_EngFontStdReportFtError(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Name,
                                  int Err, const char* Context);
 
+// The pixels per em of Face's size, the larger of the two axes; 0 without a size.
+double vxm_EngFontStdFacePixelEm(FT_Face Face);
+// The largest side of one glyph, in pixels, at Em pixels per em with an outline stretched at most Stretch times
+// (at least 1; a NaN counts as unbounded): 8 em stretched plus 16 pixels, at most 65536.
+long vxm_EngFontStdGlyphSideLimit(double Em, double Stretch);
+// Width and height in whole pixels of the pixel columns and rows that Outline's control box touches.
+void vxm_EngFontStdOutlinePixelSize(const FT_Outline& Outline, long& Width, long& Height);
+// Reports (error level) that the glyph of Code would be Width x Height pixels, far beyond the size of font Name.
+void vxm_EngFontStdReportGlyphTooLarge(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
+                                       const vxm_CUtilStr& Name, int Code, long Width, long Height);
+
 // True for Err 0; otherwise reports it as vxm_EngFontStdReportFtError does and gives false.
 bool vxm_EngFontStdCheckFtError(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Name,
                                 int Err, const char* Context);

@@ -19,19 +19,6 @@ long vxm_EngFontStdFloatToFtPos(float X) { return vxm_UtilIntOfFloatNearest(X * 
 long vxm_EngFontStdFloatToFtFixed(float X) { return vxm_UtilIntOfFloatNearest(X * 65536.0f); }
 
 namespace {
-// The largest side, in pixels, that a raster glyph may have at the face's size. The widest real glyphs
-// (ligatures, long dashes, stacked marks) span about two em, bold, slant and hinting add a few pixels;
-// 8 em, stretched as far as the transform stretches, plus 16 pixels leaves room for every real font,
-// while a damaged outline that claims thousands of em is refused before it is rendered.
-long GlyphSideLimit(FT_Face Face, const vxm_CUtilMat2x2f& M)
-{
-  const double ppem = Face->size ? std::max(Face->size->metrics.x_ppem, Face->size->metrics.y_ppem) : 0;
-  const double stretch = std::max(
-      {1.0, std::fabs(double(M.xx)) + std::fabs(double(M.xy)), std::fabs(double(M.yx)) + std::fabs(double(M.yy))});
-  const double limit = 8.0 * ppem * stretch + 16.0;
-  return limit < 65536.0 ? static_cast<long>(limit) : 65536L; // also for a NaN stretch
-}
-
 // The most pixels of one glyph, whatever the size: the area of the largest font texture, so that a glyph
 // that no texture could hold whole never takes more than 64 MB.
 constexpr long kGlyphAreaLimit = long(vxm_EngFontStdTexMaxSide) * vxm_EngFontStdTexMaxSide;
@@ -200,21 +187,17 @@ vxm_CUtilPtr<vxm_CEngFontStdRastGlyph> vxm_CEngFontStdRastFont::CreateGlyph(int 
   // A damaged font can make one outline thousands of em large: its bitmap would take gigabytes. The
   // outline's control box bounds the bitmap, so it is tested before FreeType renders it; the bitmap
   // itself is tested afterwards (it also covers bitmap glyphs, which need no rendering).
-  const long sideLimit = GlyphSideLimit(face, Param.Matrix);
+  const long sideLimit = vxm_EngFontStdGlyphSideLimit(
+      vxm_EngFontStdFacePixelEm(face),
+      std::max({1.0, std::fabs(double(Param.Matrix.xx)) + std::fabs(double(Param.Matrix.xy)),
+                std::fabs(double(Param.Matrix.yx)) + std::fabs(double(Param.Matrix.yy))}));
   auto tooLarge = [&](long W, long H) {
-    vxm_UtilMsgReportError(
-        MsgHandler,
-        vxm_CUtilMsg("mod/font/lib_font_font.glyph_too_large",
-                     "Font \"[1]\". The glyph of code point [2] would be [3] x [4] pixels, far beyond its size; it "
-                     "is not rendered. ",
-                     {Info, Param.Name, vxm_CUtilStrUtil::StrOfInt(Code, 0, 0), vxm_CUtilStrUtil::StrOfIntps(W, 0, 0),
-                      vxm_CUtilStrUtil::StrOfIntps(H, 0, 0)}));
+    vxm_EngFontStdReportGlyphTooLarge(MsgHandler, Info, Param.Name, Code, W, H);
     return vxm_CUtilPtr<vxm_CEngFontStdRastGlyph>();
   };
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-    FT_BBox box;
-    FT_Outline_Get_CBox(&slot->outline, &box);
-    const long w = ((box.xMax + 63) >> 6) - (box.xMin >> 6), h = ((box.yMax + 63) >> 6) - (box.yMin >> 6);
+    long w, h;
+    vxm_EngFontStdOutlinePixelSize(slot->outline, w, h);
     if (!GlyphFits(w, h, sideLimit))
       return tooLarge(w, h);
   }

@@ -11,6 +11,10 @@
 #include "vexmora_eng_interf/engi_font.h"
 #include "vexmora_util/util_mempool.h"
 
+// Most outline vertices of one vector glyph: a glyph whose flattening would give more is refused. Real glyphs at
+// the largest subdivision counts (256 steps per curve) stay below a few thousand.
+constexpr int vxm_EngFontStdVecMaxGlyphPoints = 16384;
+
 // Turns an outline whose outer contours run counter-clockwise (the PostScript convention of CFF, Type 1 and CID
 // fonts) into the TrueType convention, in place: every contour keeps its first point, which stays on the curve,
 // and runs through the others in reverse order. Contours that name points outside the outline stop the turn.
