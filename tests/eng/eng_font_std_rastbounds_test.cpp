@@ -3,16 +3,13 @@
 // inside the bounds.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "eng/font/std/eng_font_std_rastfont.h"
 #include "eng/font/std/eng_font_std_tex.h"
 #include "support/rast_fixture.h"
+#include "support/test_child.h"
 #include "vexmora_util/util_bitmap.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -107,29 +104,19 @@ TEST_F(RastFixture, ADamagedFontListedAndDrawnStaysSmallInMemory)
   // of it) and the parent checks the child's peak resident memory.
   WriteRes("huge-notdef.ttf", ReadFile(kHugeNotdef));
   vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> s = MakeSuppl();
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-#ifndef VXM_TEST_ASAN
-    const rlimit cap{1L << 30, 1L << 30};
-    setrlimit(RLIMIT_AS, &cap);
-#endif
+  const vxm_TestChildEnd end = vxm_TestRunInCappedChild(1L << 30, [&] {
     vxm_CUtilPtr<vxm_CEngFontStdRastFont> font = Font(s, "huge-notdef.ttf#200,b");
     vxm_CUtilPtr<vxm_CEngFontStdTex> tex(new vxm_CEngFontStdTex(Rec, "tex", 0, 320, 64));
     if (!font || !tex)
-      _exit(2);
+      return 2;
     font->PrepareText("abcdefghijklmnop");
     tex->DrawText("draw", font, 160, 32, "cm", vxm_CUtilVec4f(0, 0, 0, 1), "abcdefghijklmnop");
-    _exit(Rec->CountKey(kTooLarge) == 16 ? 0 : 3);
-  }
-  int status = 0;
-  rusage use{};
-  ASSERT_EQ(wait4(pid, &status, 0, &use), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    return Rec->CountKey(kTooLarge) == 16 ? 0 : 3;
+  });
+  ASSERT_TRUE(end.Exited);
+  EXPECT_EQ(end.Status, 0);
   // The child starts with the parent's pages; the damaged glyph alone would add 225 MB per letter.
-  EXPECT_LT(use.ru_maxrss, 400L * 1024) << "peak resident memory in KB";
+  EXPECT_LT(end.PeakKb, 400L * 1024) << "peak resident memory in KB";
 }
 
 TEST_F(RastFixture, EveryGlyphOfRealFontsStaysInsideTheBounds)

@@ -3,14 +3,11 @@
 // bounds: eng_font_std_rastbounds, with the raster glyphs.)
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "support/rast_fixture.h"
+#include "support/test_child.h"
 
 namespace {
 const char* const kTooLarge = "mod/font/lib_font_font.glyph_too_large";
@@ -42,14 +39,7 @@ TEST_F(RastFixture, AnOutlineOfThousandsOfCurvesIsRefusedBeforeItIsTriangulated)
   // checks the child's peak resident memory.
   CopyRes("manycurves.ttf", "manycurves.ttf", true);
   vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> s = MakeVecSuppl();
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-#if !defined(__SANITIZE_ADDRESS__)
-    const rlimit cap{1L << 30, 1L << 30};
-    setrlimit(RLIMIT_AS, &cap);
-#endif
+  const vxm_TestChildEnd end = vxm_TestRunInCappedChild(1L << 30, [&] {
     int failed = 0;
     for (const char* desc : {"manycurves.ttf#200,,", "manycurves.ttf#0,b,", "manycurves.ttf#12,,1e30"}) {
       vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = VecFont(s, desc);
@@ -59,14 +49,11 @@ TEST_F(RastFixture, AnOutlineOfThousandsOfCurvesIsRefusedBeforeItIsTriangulated)
       // The small ring of the same font is made, but at 256 steps for each of its 200 curves.
       failed |= !font->GetGlyph('B') == (std::string(desc).find("1e30") == std::string::npos);
     }
-    _exit(failed ? 3 : 0);
-  }
-  int status = 0;
-  rusage use{};
-  ASSERT_EQ(wait4(pid, &status, 0, &use), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_LT(use.ru_maxrss, 400L * 1024) << "peak resident memory in KB";
+    return failed ? 3 : 0;
+  });
+  ASSERT_TRUE(end.Exited);
+  EXPECT_EQ(end.Status, 0);
+  EXPECT_LT(end.PeakKb, 400L * 1024) << "peak resident memory in KB";
 
   // The report names the font, the code point and the bound.
   vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = VecFont(s, "manycurves.ttf#200,,");
