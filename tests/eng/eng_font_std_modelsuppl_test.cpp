@@ -9,10 +9,13 @@
 #include "eng/font/std/eng_font_std_modelsuppl.h"
 #include "eng/font/std/eng_font_std_module.h"
 #include "support/rast_fixture.h"
+#include "support/test_child.h"
 #include "support/test_hooks.h"
 #include "vexmora_util/util_qlb.h"
 
 namespace {
+const char* const kTooManyVerts = "eng/model/special/eng_font_std_model.too_many_vertices";
+
 std::string Repeat(const std::string& S, int N)
 {
   std::string r;
@@ -316,4 +319,60 @@ TEST_F(ModelSupplFixture, HostileModelStringsEndWithAModelAndAMesh)
     EXPECT_EQ(t.IdxCnt % 3, 0);
     EXPECT_GE(t.VertCnt, 0);
   }
+}
+
+TEST_F(ModelSupplFixture, AMegabyteOfLettersGivesAnEmptyMeshAndOneReportWithinBoundedMemory)
+{
+  // Every letter adds tens of vertices, so a megabyte of text would mean a mesh of gigabytes. Past the bound on a
+  // model's vertices the mesh is left empty, and the own build says so once; the mesh requests stay silent. A
+  // model just below the bound is built as usual.
+  const std::string head = "u|a,b,c,d,e|DejaVuSans.ttf#16,,3|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||";
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl();
+  const std::string desc = head + std::string(1 << 20, 'W');
+  const vxm_TestChildEnd end = vxm_TestRunInCappedChild(2L << 30, [&] {
+    Rec->Clear();
+    vxm_CUtilPtr<vxm_CEngFontStdModel> m = Model(s, desc.c_str());
+    if (!m || Rec->CountKey(kTooManyVerts) != 1)
+      return 2;
+    const int reports = Rec->GetCnt();
+    vxm_CUtilMemPool engine;
+    vxm_CUtilMemPoolFrm frm(&engine);
+    vxm_CEngMeshCompos compos;
+    m->GetMeshCompos(0, 0, &engine, s->AtomMgr->GetAtom("u"), 0, 0, 0.0f, 0.0f, true, compos);
+    if (!compos.MeshData || compos.MeshData->Topol.VertCnt != 0 || compos.MeshData->Topol.IdxCnt != 0 ||
+        compos.MeshData->Topol.PacketCnt != 5 || Rec->GetCnt() != reports)
+      return 3;
+    vxm_CUtilVec3f c, e;
+    m->GetBound(c, e);
+    return c.x == 0.0f && c.y == 0.0f && c.z == 0.0f && e.x == 0.0f && e.y == 0.0f && e.z == 0.0f ? 0 : 4;
+  });
+  ASSERT_TRUE(end.Exited) << end.Status << " " << end.PeakKb;
+  EXPECT_EQ(end.Status, 0);
+  // The child starts with the parent's pages; the whole mesh would take gigabytes.
+  EXPECT_LT(end.PeakKb, 1200L * 1024) << "peak resident memory in KB";
+
+  // The report (after the font's loading note) names the model and the bound.
+  Rec->Clear();
+  vxm_CUtilPtr<vxm_CEngFontStdModel> m = Model(s, desc.c_str());
+  ASSERT_TRUE(m);
+  ASSERT_EQ(Rec->CountKey(kTooManyVerts), 1);
+  const int last = Rec->GetCnt() - 1;
+  const vxm_CUtilMsg& msg = Rec->Get(last).Msg;
+  EXPECT_EQ(Rec->Get(last).Level, 2);
+  EXPECT_STREQ(msg.Key.GetChars(), kTooManyVerts);
+  ASSERT_EQ(msg.GetInfoCnt(), 2);
+  EXPECT_STREQ(msg.GetInfo(0).GetChars(), "req");
+  EXPECT_EQ(msg.GetInfo(1).GetChars(), std::to_string(vxm_EngFontStdModelMaxVerts));
+  // The font is still registered: a reload rebuilds the model.
+  EXPECT_FALSE(m->FontNotifStore.IsEmpty());
+
+  // A tenth of the text stays below the bound and is built.
+  Rec->Clear();
+  const std::string smaller = head + std::string(1 << 16, 'W');
+  vxm_CUtilPtr<vxm_CEngFontStdModel> ok = Model(s, smaller.c_str());
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(Rec->CountKey(kTooManyVerts), 0);
+  vxm_CUtilVec3f c, e;
+  ok->GetBound(c, e);
+  EXPECT_GT(e.x, 0.0f);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "eng/font/std/eng_font_std_vecfont.h"
 #include "eng/font/std/eng_font_std_vectriang.h"
 #include "support/test_hooks.h"
 #include "support/vectriang_glyphs.h"
@@ -883,10 +884,11 @@ TEST(VecTriangMemory, EachVertexIsOnePoolBlockAndNothingComesFromTheHeap)
   EXPECT_TRUE(ok);
   EXPECT_TRUE(calls.empty());
   // Four vertices, one block each, the array of their four positions (a position and a vertex pointer each),
-  // and the result's blocks for 1, 2, 4 and 8 indices, in the order of use.
+  // the first vertex at each position, and the result's blocks for 1, 2, 4 and 8 indices, in the order of use.
   const int v = static_cast<int>(sizeof(TVert));
   const int slots = 4 * static_cast<int>(sizeof(vxm_CUtilVec2f) + sizeof(TVert*));
-  const std::vector<int> want{v, v, v, v, slots, 4, 8, 16, 32};
+  const int firsts = 4 * static_cast<int>(sizeof(TVert*));
+  const std::vector<int> want{v, v, v, v, slots, firsts, 4, 8, 16, 32};
   std::vector<int> sizes;
   for (int i = 0; i < pool.Cnt; ++i) {
     sizes.push_back(pool.Requests[i].Size);
@@ -1084,6 +1086,45 @@ TEST(VecTriangMemory, TheFallbackTakesNothingFromTheHeap)
 void PrintTo(const vxm_TestGlyphFont& F, std::ostream* Os) { *Os << F.Name << " size " << F.Size; }
 
 namespace {
+// A regular polygon of N vertices round the origin, radius 1000, counter-clockwise.
+vxm_TestOutline Circle(int N)
+{
+  std::vector<vxm_CUtilVec2f> c;
+  for (int i = 0; i < N; ++i) {
+    const double a = 2.0 * std::numbers::pi * i / N;
+    c.emplace_back(static_cast<float>(1000.0 * std::cos(a)), static_cast<float>(1000.0 * std::sin(a)));
+  }
+  return vxm_TestOutlineOfLoops({c});
+}
+} // namespace
+
+TEST(VecTriangulate, TheSearchWorkIsBoundedOnlyBeyondTheLargestGlyphs)
+{
+  // Clipping a regular polygon, sharpest corner first, sweeps round it: the later ears are wide, and their
+  // search windows hold most of the vertices, so the work grows with the square of the vertex count. At the most
+  // vertices a glyph may have (16,384) the polygon is tiled; at 40,000 the search's bound of 2^28 entries ends
+  // the call with false and the triangles cut so far, for both entries.
+  const struct {
+    int N;
+    bool Ok;
+  } cases[] = {{vxm_EngFontStdVecMaxGlyphPoints, true}, {40000, false}};
+  for (const auto& c : cases)
+    for (const auto entry : {&vxm_EngFontStdTriangulate, &vxm_EngFontStdTriangulateLoops}) {
+      SCOPED_TRACE(c.N);
+      const vxm_TestOutline o = Circle(c.N);
+      const TRun r = Triangulate(o, entry);
+      EXPECT_EQ(r.Ok, c.Ok);
+      if (c.Ok) {
+        EXPECT_TRUE(CoversArea(o, r));
+        EXPECT_EQ(r.Tris.size(), 3u * (c.N - 2));
+      } else {
+        EXPECT_GT(r.Tris.size(), 0u);
+        EXPECT_LT(r.Tris.size(), 3u * (c.N - 2));
+      }
+    }
+}
+
+namespace {
 // One font at one size of the measured fonts.
 class VecTriangFonts : public testing::TestWithParam<vxm_TestGlyphFont> {};
 
@@ -1094,8 +1135,8 @@ constexpr int kEveryGlyph = 1;
 #endif
 } // namespace
 
-// Glyph creation's path, the ear clipping and then the fallback where it gives up: the ear clipping gives what
-// it gives with both orders kept in the trees, and whatever either calls a success covers the outline's area.
+// Glyph creation's path, the ear clipping and then the fallback where it gives up: each gives what it gives with
+// its orders kept in the trees, and whatever either calls a success covers the outline's area.
 // The share of glyphs that succeed is printed by bench_vectriang_fonts.
 TEST_P(VecTriangFonts, EarClippingMatchesTheTreesAndEverySuccessCoversTheOutlinesArea)
 {
@@ -1109,6 +1150,9 @@ TEST_P(VecTriangFonts, EarClippingMatchesTheTreesAndEverySuccessCoversTheOutline
     EXPECT_EQ(ear.Ok, inTrees.Ok);
     EXPECT_EQ(ear.Tris, inTrees.Tris);
     const TRun loops = TriangulateLoops(g.Outline);
+    const TRun loopsInTrees = Triangulate(g.Outline, &vxm_EngFontStdTriangulateLoopsInTrees);
+    EXPECT_EQ(loops.Ok, loopsInTrees.Ok);
+    EXPECT_EQ(loops.Tris, loopsInTrees.Tris);
     if (ear.Ok) {
       EXPECT_TRUE(CoversArea(g.Outline, ear));
     }

@@ -43,6 +43,11 @@ public:
   vxm_CUtilVec2f SecondNormal; // unit normal of the last vertex met after it here; (0, 0) while there is none
 };
 
+// The most vertices a model's mesh may have, its five sub-meshes together: 8,388,608, about 23,000 bevelled
+// characters at the default subdivisions (about 360 vertices each) and 268 MB of vertex data. Beyond it the mesh
+// is left empty with one report per own build, so that a text of megabytes cannot take the machine's memory.
+constexpr long long vxm_EngFontStdModelMaxVerts = 1LL << 23;
+
 // Keeps copies of its usage set, layers and elements (each element holds its font) and no mesh: the mesh
 // is built anew in a memory pool whenever it is needed. Builds once at construction and again whenever
 // one of its fonts reloads (bounds and font registrations, then its own recipients are told); builds for
@@ -92,7 +97,9 @@ public:
 
   // Lays out every element with a font and a text, merges the five sub-meshes of all glyphs and fills
   // Mesh (constructed by the caller) with bounds and banks in MemPool. With a Store, registers one new
-  // notification entry with every distinct font in use and hands it to Store.
+  // notification entry with every distinct font in use and hands it to Store. A mesh beyond
+  // vxm_EngFontStdModelMaxVerts is left empty (five empty packets, zero bounds); with a Store that is reported and
+  // kept in MeshTooLarge, without one MeshTooLarge gives the empty mesh without meshing.
   void BuildMeshData(vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, vxm_CEngMeshData* Mesh,
                      vxm_CUtilNotifStore* Store);
   // Appends one sub-mesh (its indices raised by the vertices already merged) to the merged arrays,
@@ -135,6 +142,9 @@ public:
   // build: every build reserves that much at once, since the same elements and fonts give the same counts.
   int SubVertCntHint[5];
   int SubIdxCntHint[5];
+  // Whether the last own build went past vxm_EngFontStdModelMaxVerts: the mesh requests then give the empty mesh
+  // at once.
+  bool MeshTooLarge = false;
 
   // Glyph mesh geometry. Glyph points p are glyph units (pixels at the font's size), y up, outer loops
   // counter-clockwise with normals pointing out of the filled area. Model space is spanned by Forw and Up (one

@@ -5,6 +5,7 @@
 #include "eng/font/std/eng_font_std_drvbank.h"
 #include "eng/font/std/eng_font_std_model.h"
 #include "util/base/util_allocator.h"
+#include "util/base/util_msgreport.h"
 #include "util/mempool/util_mempool_set.h"
 #include "vexmora_sys/sys_alloc.h"
 #include "vexmora_util/util_strutil.h"
@@ -44,6 +45,10 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
     subs[k]->Normal.Reserve(Pool, SubVertCntHint[k]);
     subs[k]->TexCoord.Reserve(Pool, SubVertCntHint[k]);
   }
+  // The vertices of the five sub-meshes so far, against vxm_EngFontStdModelMaxVerts.
+  long long vertCnt = 0;
+  // A mesh request after an own build that went past the bound would only meet it again.
+  bool tooLarge = !Store && MeshTooLarge;
   const int elemCnt = ElemArray.GetCnt();
   for (int e = 0; e < elemCnt; ++e) {
     vxm_CEngFontStdModelElem& Elem = ElemArray.RefAt(e);
@@ -60,6 +65,10 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
         Store->AddNotifEntry(NotifEntry);
       }
     }
+    // Past the bound the fonts are still registered (a reload may shrink the text's glyphs), but nothing
+    // more is meshed.
+    if (tooLarge)
+      continue;
     vxm_CUtilVec3f CurBase = Elem.Base;
     // NaN factors count as not 0, as the comparisons below give.
     if (Elem.AlignDeltaX != 0.0f) {
@@ -81,10 +90,35 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
                    Back.Point, Back.Normal, Back.TexCoord, Side.Idx, Side.Point, Side.Normal, Side.TexCoord,
                    FrontBev.Idx, FrontBev.Point, FrontBev.Normal, FrontBev.TexCoord, BackBev.Idx, BackBev.Point,
                    BackBev.Normal, BackBev.TexCoord);
+      vertCnt = 0;
+      for (const SubMesh* sub : subs)
+        vertCnt += sub->Point.GetCnt();
+      if (vertCnt > vxm_EngFontStdModelMaxVerts) {
+        tooLarge = true;
+        break;
+      }
       const vxm_CUtilVec2f GlyphAdvance = Glyph->GetAdvance();
       const vxm_CUtilVec3f EffGlyphAdvance = Elem.Forw * GlyphAdvance.x + Elem.Up * GlyphAdvance.y;
       CurBase += EffGlyphAdvance;
     }
+  }
+
+  if (tooLarge) {
+    // The whole mesh or none: a part of the text would be a wrong model. The own build says why, once.
+    for (SubMesh* sub : subs) {
+      sub->Idx.Clear();
+      sub->Point.Clear();
+      sub->Normal.Clear();
+      sub->TexCoord.Clear();
+    }
+  }
+  if (Store)
+    MeshTooLarge = tooLarge;
+  if (tooLarge && Store) {
+    vxm_UtilMsgReportError(MsgHandler,
+                           vxm_CUtilMsg("eng/model/special/eng_font_std_model.too_many_vertices",
+                                        "The model \"[1]\" would have more than [2] vertices; its mesh is left empty. ",
+                                        {Info, vxm_CUtilStrUtil::StrOfInt(vxm_EngFontStdModelMaxVerts, 0, 0)}));
   }
 
   vxm_CUtilMemPoolArray<unsigned int> IdxArray;

@@ -112,13 +112,17 @@ public:
   explicit TTreeSort(TSortTree& Sort) : m_Sort(Sort) {}
   TVert* First() const { return Of(m_Sort.GetFirst()); }
   static TVert* After(const TVert* V) { return Of(V->SortNode.GetNext()); }
-  // Visit(Pos, W) for every vertex W (at Pos) from MinCorner's position on that comes before MaxKey.
+  // Visit(Pos, W) for every vertex W (at Pos) from MinCorner's position on that comes before MaxKey; the
+  // number of vertices visited.
   template <class TVisit>
-  void ForWindow(const TVert* MinCorner, const TVert*, const vxm_CEngFontStdTriangKey& MaxKey, TVisit&& Visit) const
+  long long ForWindow(const TVert* MinCorner, const TVert*, const vxm_CEngFontStdTriangKey& MaxKey,
+                      TVisit&& Visit) const
   {
+    long long steps = 0;
     for (TVert* w = vxm_UtilTreeLowerBound(m_Sort, vxm_CEngFontStdTriangKey(MinCorner->Pos))->Payload.Data;
-         vxm_CEngFontStdTriangKey(w->Pos) < MaxKey; w = After(w))
+         vxm_CEngFontStdTriangKey(w->Pos) < MaxKey; w = After(w), ++steps)
       Visit(w->Pos, w);
+    return steps;
   }
   bool NoVertex() const { return m_Sort.IsEmpty(); }
   TVert* Copy(vxm_CUtilMemPool* MemPool, const TVert* V)
@@ -146,31 +150,37 @@ struct TSlot {
 // vertices are all gone are squeezed out once they are the majority.
 class TSlotSort {
 public:
-  // The SlotCnt positions at Slots in position order, one vertex each, SortSlot set.
-  TSlotSort(TSlot* Slots, long long SlotCnt) : m_Slots(Slots), m_SlotCnt(SlotCnt), m_Live(SlotCnt) {}
+  // The SlotCnt positions at Slots in position order with the first vertex of each at Firsts, VertCnt
+  // vertices in all, linked within their positions, SortSlot set.
+  TSlotSort(TSlot* Slots, TVert** Firsts, long long SlotCnt, long long VertCnt)
+      : m_Slots(Slots), m_Firsts(Firsts), m_SlotCnt(SlotCnt), m_Live(VertCnt)
+  {
+  }
   TVert* First() const { return FirstFrom(0); }
   TVert* After(const TVert* V) const { return V->SortNext ? V->SortNext : FirstFrom(V->SortSlot + 1); }
   bool NoVertex() const { return m_Live == 0; }
   // Visit(Pos, W) for the last vertex W at each position Pos between MinCorner's and MaxCorner's (its key
   // MaxKey, not below MinCorner's), W null where none is left; the array is walked by place, its positions
-  // read from the array itself.
+  // read from the array itself. The number of positions visited.
   template <class TVisit>
-  void ForWindow(const TVert* MinCorner, const TVert* MaxCorner, const vxm_CEngFontStdTriangKey&, TVisit&& Visit) const
+  long long ForWindow(const TVert* MinCorner, const TVert* MaxCorner, const vxm_CEngFontStdTriangKey&,
+                      TVisit&& Visit) const
   {
+    const TSlot* begin = m_Slots + MinCorner->SortSlot + 1;
     const TSlot* end = m_Slots + MaxCorner->SortSlot;
-    for (const TSlot* s = m_Slots + MinCorner->SortSlot + 1; s < end; ++s)
+    for (const TSlot* s = begin; s < end; ++s)
       Visit(s->Pos, s->Last);
+    return end > begin ? end - begin : 0;
   }
   // A copy of V linked before every vertex at V's position.
   TVert* Copy(vxm_CUtilMemPool* MemPool, TVert* V)
   {
-    TVert* at = m_Slots[V->SortSlot].Last;
-    while (at->SortPrev)
-      at = at->SortPrev;
+    TVert*& first = m_Firsts[V->SortSlot];
     TVert* c = PlaceVert(MemPool, V->Idx, V->Pos);
     c->SortSlot = V->SortSlot;
-    c->SortNext = at;
-    at->SortPrev = c;
+    c->SortNext = first;
+    first->SortPrev = c;
+    first = c;
     ++m_Live;
     return c;
   }
@@ -183,6 +193,8 @@ public:
     TSlot& slot = m_Slots[V->SortSlot];
     if (V->SortPrev)
       V->SortPrev->SortNext = V->SortNext;
+    else
+      m_Firsts[V->SortSlot] = V->SortNext;
     if (V->SortNext)
       V->SortNext->SortPrev = V->SortPrev;
     else
@@ -199,11 +211,8 @@ private:
   TVert* FirstFrom(long long I) const
   {
     for (; I < m_SlotCnt; ++I)
-      if (TVert* v = m_Slots[I].Last) {
-        while (v->SortPrev)
-          v = v->SortPrev;
-        return v;
-      }
+      if (m_Slots[I].Last)
+        return m_Firsts[I];
     return nullptr;
   }
   // Drops the positions without vertices, renumbering the vertices' slots.
@@ -214,6 +223,7 @@ private:
       if (!m_Slots[i].Last)
         continue;
       m_Slots[j] = m_Slots[i];
+      m_Firsts[j] = m_Firsts[i];
       for (TVert* v = m_Slots[j].Last; v; v = v->SortPrev)
         v->SortSlot = static_cast<int>(j);
       ++j;
@@ -223,6 +233,8 @@ private:
   }
 
   TSlot* m_Slots;
+  TVert** m_Firsts; // the first vertex at each position of m_Slots (null where none is left); kept apart from
+                    // m_Slots, so that the window walk reads no more than it did
   long long m_SlotCnt;
   long long m_Live;      // vertices in the order
   long long m_Empty = 0; // positions without a vertex
@@ -444,7 +456,8 @@ static int LinkContours(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtil
 // The vertex inside the closed ear triangle P, V, N that lies farthest from the base P-N (the last in position
 // order among equal distances), or null. Only the window of the position order from the smallest to the largest
 // corner can hold such a vertex; vertices at a corner's position (copies made by earlier diagonals) never count.
-template <class TOrders> static TVert* FindInside(const TOrders& Orders, TVert* V, TVert* P, TVert* N)
+// Steps grows by the entries of the window walked.
+template <class TOrders> static TVert* FindInside(const TOrders& Orders, TVert* V, TVert* P, TVert* N, long long& Steps)
 {
   vxm_CEngFontStdTriangKey minKey(V->Pos), maxKey(V->Pos);
   const vxm_CEngFontStdTriangKey prevKey(P->Pos), nextKey(N->Pos);
@@ -472,7 +485,7 @@ template <class TOrders> static TVert* FindInside(const TOrders& Orders, TVert* 
   // The window ends at the latest at the corner at maxKey. (A NaN position never gets this far: it equals no
   // other, so its edges stay open chains.)
   const vxm_CUtilVec2f v = V->Pos, p = P->Pos, n = N->Pos;
-  Orders.ForWindow(minCorner, maxCorner, maxKey, [&](const vxm_CUtilVec2f& W, TVert* w) {
+  Steps += Orders.ForWindow(minCorner, maxCorner, maxKey, [&](const vxm_CUtilVec2f& W, TVert* w) {
     // The cheap tests first, and without a branch each: most of the window lies outside the triangle, in no
     // order a branch could foresee. A vertex that would not be farther than the best so far is passed over
     // before it is compared with the corners.
@@ -493,15 +506,24 @@ template <class TOrders> static TVert* FindInside(const TOrders& Orders, TVert* 
 // overlap along an edge ask for one diagonal after another without end. The bound stops only the latter.
 static long long DiagBoundOf(long long VertCnt) { return 64 * VertCnt; }
 
+// The end of a clipping phase that would take too long: the entries of the position order that the search
+// windows of its ears may walk in all. Each ear's window is walked once, so a phase of n vertices and d diagonals
+// walks up to n + 2d windows of up to n + 2d entries each, and the diagonals alone allow 64 n: close to a minute
+// for the largest outlines. The most any phase walked over every glyph of the measured fonts (those of
+// bench_vectriang_fonts) at 0, 12 and 48 pixels with 5, 64 and the most subdivisions is about 1e8 (a CJK glyph of 4,718
+// points; 7e4 at the default 5), and none of their results changes under the bound, 2^28 (under a second of walking).
+static constexpr long long kClipStepBound = 1LL << 28;
+
 // Clipping phase, on loops whose every vertex is in the position order and whose candidate corners are ears:
 // cuts ears into Result until no candidate remains. False when vertices remain, when more than DiagBound
-// diagonals would be cut, or when the orders abort. Every pass but a diagonal removes a vertex, so bounding the
-// diagonals bounds the phase.
+// diagonals would be cut, when the windows walked exceed kClipStepBound, or when the orders abort. Every pass but
+// a diagonal removes a vertex, so bounding the diagonals bounds the phase.
 template <class TOrders>
 static bool Clip(vxm_CUtilMemPool* MemPool, TOrders& Orders, long long DiagBound,
                  vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
   long long diagLeft = DiagBound;
+  long long steps = 0;
   while (!Orders.NoEar() && !Orders.Aborted()) {
     TVert* v = Orders.BestEar();
     TVert* p = v->Prev;
@@ -512,7 +534,10 @@ static bool Clip(vxm_CUtilMemPool* MemPool, TOrders& Orders, long long DiagBound
       Orders.Drop(n);
       continue;
     }
-    if (TVert* best = FindInside(Orders, v, p, n)) {
+    TVert* best = FindInside(Orders, v, p, n, steps);
+    if (steps > kClipStepBound)
+      return false;
+    if (best) {
       if (diagLeft-- == 0)
         return false;
       // Cut along V-Best: the chains become V, B2, Best's successors and Best, V2, V's successors.
@@ -571,7 +596,11 @@ static int TriangulateInList(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_
   long long vertCnt = 0;
   if (const int linked = LinkContours(MemPool, PointCnt, Points, IdxCnt, Indices, slots, vertCnt); linked <= 0)
     return linked;
-  TOrders<TSlotSort, TEars> orders(TSlotSort(slots, vertCnt));
+  TVert** firsts = vxm_UtilMemPoolNewArray<TVert*>(MemPool, static_cast<int>(vertCnt));
+  VXM_SYS_ASSERT(firsts != nullptr, kSrc);
+  for (long long i = 0; i < vertCnt; ++i)
+    firsts[i] = slots[i].Last;
+  TOrders<TSlotSort, TEars> orders(TSlotSort(slots, firsts, vertCnt, vertCnt));
   long long checked = 0;
   const bool ok = CheckLoops(orders, checked) && Clip(MemPool, orders, DiagBoundOf(checked), Result);
   return orders.Aborted() ? -2 : ok;
@@ -770,23 +799,27 @@ static bool HoleIsIn(const TEdges& E, const TLoopRec& H, const TLoopRec& O)
   return false;
 }
 
-// Triangulates one outer loop with its holes, each loop's vertices linked along its own edges (vertices at one
-// position kept apart), into Tris; false as the clipping phase gives it.
-static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec* Loops, int LoopCnt, int Outer,
-                      vxm_CUtilMemPoolArray<unsigned int>& Tris)
+// The vertices of one outer loop and its holes, each loop's vertices linked along its own edges (vertices at one
+// position kept apart), made in the order of the loops and their edges, the last made first through SortNext;
+// VertCnt receives their number and NaN whether a position has a NaN component.
+static TVert* MakeGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec* Loops, int LoopCnt, int Outer,
+                        long long& VertCnt, bool& NaN)
 {
-  TSortTree sortTree;
-  long long vertCnt = 0;
-  double groupArea2 = 0.0;
+  TVert* made = nullptr;
+  VertCnt = 0;
+  NaN = false;
   for (int l = 0; l < LoopCnt; ++l) {
     if (l != Outer && !(Loops[l].Area2 < 0.0 && Loops[l].Outer == Outer))
       continue;
-    groupArea2 += Loops[l].Area2;
     TVert* first = nullptr;
     TVert* prev = nullptr;
     int k = Loops[l].First;
     for (int j = 0; j < Loops[l].Len; ++j, k = E.Succ[k]) {
-      TVert* v = vxm_EngFontStdTriangNewVert(MemPool, sortTree, static_cast<int>(E.FromIdx(k)), E.From(k));
+      TVert* v = PlaceVert(MemPool, static_cast<int>(E.FromIdx(k)), E.From(k));
+      NaN = NaN || std::isnan(v->Pos.x) || std::isnan(v->Pos.y);
+      v->SortNext = made;
+      made = v;
+      ++VertCnt;
       if (prev) {
         prev->Next = v;
         v->Prev = prev;
@@ -798,23 +831,129 @@ static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec
     prev->Next = first;
     first->Prev = prev;
   }
-  TOrders<TTreeSort, TTreeEars> orders((TTreeSort(sortTree)));
-  CheckLoops(orders, vertCnt);
-  if (Clip(MemPool, orders, DiagBoundOf(vertCnt), Tris))
+  return made;
+}
+
+// The clipping phase of one group of loops (from MakeGroup) with the ears in TEars: as Clip gives it, and in
+// Left twice the signed area of what remains.
+template <class TOrders>
+static bool ClipAndMeasure(vxm_CUtilMemPool* MemPool, TOrders& Orders, vxm_CUtilMemPoolArray<unsigned int>& Tris,
+                           double& Left)
+{
+  long long vertCnt = 0;
+  CheckLoops(Orders, vertCnt);
+  const bool ok = Clip(MemPool, Orders, DiagBoundOf(vertCnt), Tris);
+  Left = 0.0;
+  if (!ok)
+    for (const TVert* v = Orders.First(); v; v = Orders.After(v))
+      Left += static_cast<double>(v->Pos.x) * v->Next->Pos.y - static_cast<double>(v->Pos.y) * v->Next->Pos.x;
+  return ok;
+}
+
+// The group's vertices (Made, VertCnt of them, no NaN position) in the position order as an array: one slot per
+// distinct position, its vertices listed the last made first, as the SortTree would hold them.
+static TSlotSort SlotsOfGroup(vxm_CUtilMemPool* MemPool, TVert* Made, long long VertCnt)
+{
+  struct TKeyed {
+    unsigned long long Key;
+    long long Seq; // higher for later vertices
+    TVert* Vert;
+  };
+  TKeyed* keyed = vxm_UtilMemPoolNewArray<TKeyed>(MemPool, static_cast<int>(VertCnt));
+  TSlot* slots = vxm_UtilMemPoolNewArray<TSlot>(MemPool, static_cast<int>(VertCnt));
+  TVert** firsts = vxm_UtilMemPoolNewArray<TVert*>(MemPool, static_cast<int>(VertCnt));
+  VXM_SYS_ASSERT(keyed && slots && firsts, kSrc);
+  long long i = VertCnt;
+  for (TVert* v = Made; v; v = v->SortNext)
+    --i, keyed[i] = TKeyed{OrderKey(v->Pos), i, v};
+  std::sort(keyed, keyed + VertCnt,
+            [](const TKeyed& A, const TKeyed& B) { return A.Key != B.Key ? A.Key < B.Key : A.Seq > B.Seq; });
+  long long slotCnt = 0;
+  for (long long j = 0; j < VertCnt; ++j) {
+    TVert* v = keyed[j].Vert;
+    const bool newPos = j == 0 || keyed[j].Key != keyed[j - 1].Key;
+    if (newPos) {
+      slots[slotCnt] = TSlot{v->Pos, v};
+      firsts[slotCnt] = v;
+      v->SortPrev = nullptr;
+      ++slotCnt;
+    } else {
+      TVert* last = slots[slotCnt - 1].Last;
+      last->SortNext = v;
+      v->SortPrev = last;
+      slots[slotCnt - 1].Last = v;
+    }
+    v->SortNext = nullptr;
+    v->SortSlot = static_cast<int>(slotCnt - 1);
+  }
+  return TSlotSort(slots, firsts, slotCnt, VertCnt);
+}
+
+// Triangulates one outer loop with its holes, each loop's vertices linked along its own edges (vertices at one
+// position kept apart), appending to Tris; false as the clipping phase gives it. InTrees keeps the orders in
+// the trees (the reference); otherwise in the position array and the ear heap, which make the same choices, and
+// for a NaN position or priority in the trees after all.
+static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec* Loops, int LoopCnt, int Outer,
+                      bool InTrees, vxm_CUtilMemPoolArray<unsigned int>& Tris)
+{
+  double groupArea2 = 0.0;
+  for (int l = 0; l < LoopCnt; ++l)
+    if (l == Outer || (Loops[l].Area2 < 0.0 && Loops[l].Outer == Outer))
+      groupArea2 += Loops[l].Area2;
+  vxm_CUtilMemPoolArray<unsigned int> groupTris;
+  bool ok = false, earsLeft = false;
+  double leftArea2 = 0.0;
+  long long vertCnt = 0;
+  bool nan = false;
+  TVert* made = MakeGroup(MemPool, E, Loops, LoopCnt, Outer, vertCnt, nan);
+  bool done = false;
+  if (!InTrees && !nan) {
+    TOrders<TSlotSort, THeapEars> orders(SlotsOfGroup(MemPool, made, vertCnt));
+    ok = ClipAndMeasure(MemPool, orders, groupTris, leftArea2);
+    earsLeft = !orders.NoEar();
+    done = !orders.Aborted();
+    if (!done) { // a NaN priority: the same run with the ears in the tree
+      groupTris.Clear();
+      made = MakeGroup(MemPool, E, Loops, LoopCnt, Outer, vertCnt, nan);
+      TOrders<TSlotSort, TTreeEars> treeEars(SlotsOfGroup(MemPool, made, vertCnt));
+      ok = ClipAndMeasure(MemPool, treeEars, groupTris, leftArea2);
+      earsLeft = !treeEars.NoEar();
+      done = true;
+    }
+  }
+  if (!done) {
+    TSortTree sortTree;
+    // Each vertex goes before the vertices already at its position, the order in which they were made.
+    TVert* inOrder = nullptr;
+    while (made) {
+      TVert* next = made->SortNext;
+      made->SortNext = inOrder;
+      inOrder = made;
+      made = next;
+    }
+    for (TVert* v = inOrder; v;) {
+      TVert* next = v->SortNext;
+      v->SortNext = nullptr;
+      sortTree.InsertBefore(vxm_UtilTreeLowerBound(sortTree, vxm_CEngFontStdTriangKey(v->Pos)), &v->SortNode);
+      v = next;
+    }
+    TOrders<TTreeSort, TTreeEars> orders((TTreeSort(sortTree)));
+    ok = ClipAndMeasure(MemPool, orders, groupTris, leftArea2);
+    earsLeft = !orders.NoEar();
+  }
+  Tris.InsertBackArray(MemPool, groupTris);
+  if (ok)
     return true;
-  if (!orders.NoEar())
-    return false; // stopped by the bound
+  if (earsLeft)
+    return false; // stopped by a bound
   // No corner is convex any more: what is left of contours that cross themselves or their outer loop after
   // hinting runs the wrong way. A sliver of at most 1e-4 of the group's area (the precision to which a glyph's
   // triangles are held to its outline's area) is left out, and the group counts as done.
-  double leftArea2 = 0.0;
-  for (const TVert* v = orders.First(); v; v = TTreeSort::After(v))
-    leftArea2 += static_cast<double>(v->Pos.x) * v->Next->Pos.y - static_cast<double>(v->Pos.y) * v->Next->Pos.x;
   return std::fabs(leftArea2) <= 1e-4 * std::fabs(groupArea2);
 }
 
-bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
-                                    const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+static bool TriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                             const unsigned int* Indices, bool InTrees, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
   Result.Clear();
   const int pairCnt = IdxCnt >= 2 ? IdxCnt / 2 : 0;
@@ -876,7 +1015,20 @@ bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, con
 
   // Every outer loop with its holes on its own; a group that fails keeps the triangles it cut.
   for (int o = 0; o < loopCnt; ++o)
-    if (loops[o].Area2 > 0.0 && !ClipGroup(MemPool, e, loops, loopCnt, o, Result))
+    if (loops[o].Area2 > 0.0 && !ClipGroup(MemPool, e, loops, loopCnt, o, InTrees, Result))
       ok = false;
   return ok;
+}
+
+bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                    const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  return TriangulateLoops(MemPool, PointCnt, Points, IdxCnt, Indices, false, Result);
+}
+
+bool vxm_EngFontStdTriangulateLoopsInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points,
+                                           int IdxCnt, const unsigned int* Indices,
+                                           vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  return TriangulateLoops(MemPool, PointCnt, Points, IdxCnt, Indices, true, Result);
 }

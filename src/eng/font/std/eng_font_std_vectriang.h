@@ -13,11 +13,13 @@
 // positions are joined only when exactly equal and every test compares exact float values.
 // The end of the clipping phase: only a diagonal adds vertices; n vertices in simple, properly nested
 // loops take fewer than 2n diagonals, and contours that overlap can take many more and still end by themselves,
-// so only a diagonal beyond the 64n-th ends the phase with false.
+// so only a diagonal beyond the 64n-th ends the phase with false; so does a search for vertices inside the ears
+// that has walked 2^28 entries of the position order in all (about a second; no glyph of a real font comes near).
 // Precision: every vector operation is float; the ear priority's root and quotient are double.
 // Speed: vxm_EngFontStdTriangulate keeps the position order as an array of the distinct positions and the ears
 // as a heap linked through the vertex records, and makes the same choices as the two trees would;
-// vxm_EngFontStdTriangulateInTrees runs the trees themselves.
+// vxm_EngFontStdTriangulateInTrees runs the trees themselves. vxm_EngFontStdTriangulateLoops does the same for
+// each group of loops, with vxm_EngFontStdTriangulateLoopsInTrees as its reference.
 
 class vxm_CEngFontStdTriangVert;
 
@@ -94,7 +96,9 @@ void vxm_EngFontStdTriangUpdateEar(vxm_CEngFontStdTriangVert::EarTree& Tree, vxm
 // been used up. False, with Result empty, for an index outside 0 .. PointCnt - 1, two edges leaving or entering
 // one position (touching contours, a contour through a point twice, an edge of length 0 among others) or an open
 // chain; false, with the triangles made so far, when corners remain that never become ears (loops of the wrong
-// orientation) or when the diagonals reach their bound (contours that touch or overlap along an edge).
+// orientation), when the diagonals reach their bound (contours that touch or overlap along an edge) or when the
+// search for vertices inside the ears has walked its bound of 2^28 entries (outlines of that kind too large to finish
+// in a second or so).
 // Reports nothing. A valid outline of n corners in k outer loops and h holes gives n + 2h - 2k triangles.
 bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);
@@ -113,3 +117,8 @@ bool vxm_EngFontStdTriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, c
 // that no edge continues. Scratch and result blocks come from MemPool. Reports nothing.
 bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                     const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result);
+// vxm_EngFontStdTriangulateLoops with the orders of every group in the SortTree and the EarTree: the same result,
+// slower; the reference the faster one is checked against.
+bool vxm_EngFontStdTriangulateLoopsInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points,
+                                           int IdxCnt, const unsigned int* Indices,
+                                           vxm_CUtilMemPoolArray<unsigned int>& Result);
