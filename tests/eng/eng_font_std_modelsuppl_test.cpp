@@ -346,10 +346,13 @@ TEST_F(ModelSupplFixture, AMegabyteOfLettersGivesAnEmptyMeshAndOneReportWithinBo
     m->GetBound(c, e);
     return c.x == 0.0f && c.y == 0.0f && c.z == 0.0f && e.x == 0.0f && e.y == 0.0f && e.z == 0.0f ? 0 : 4;
   });
-  ASSERT_TRUE(end.Exited) << end.Status << " " << end.PeakKb;
+  ASSERT_TRUE(end.Exited) << end.Status;
   EXPECT_EQ(end.Status, 0);
-  // The child starts with the parent's pages; the whole mesh would take gigabytes.
+#if !defined(__SANITIZE_ADDRESS__)
+  // The child starts with the parent's pages; the whole mesh would take gigabytes. (AddressSanitizer keeps freed
+  // blocks in quarantine and adds its shadow, so the figure means little there.)
   EXPECT_LT(end.PeakKb, 1200L * 1024) << "peak resident memory in KB";
+#endif
 
   // The report (after the font's loading note) names the model and the bound.
   Rec->Clear();

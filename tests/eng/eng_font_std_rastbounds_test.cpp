@@ -123,8 +123,7 @@ TEST_F(RastFixture, EveryGlyphOfRealFontsStaysInsideTheBounds)
 {
   // Every code point that a real font maps gives a raster glyph, at the smallest size (where the bound's own
   // slack counts most) and a large one, plain and with the synthetic styles that make glyphs larger. Vector
-  // glyphs likewise, unscaled too and with a fine subdivision, for the first 400 code points (Latin, Greek,
-  // Cyrillic and their marks), which keeps the triangulation of all of them short.
+  // glyphs likewise, unscaled too and with a fine subdivision.
   WriteRes("dejavu.ttf", ReadFile(kDejaVuSans));
   WriteRes("nimbus.otf", ReadFile("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"));
   WriteRes("charter.pfb", ReadFile("/usr/share/fonts/X11/Type1/c0648bt_.pfb"));
@@ -135,7 +134,7 @@ TEST_F(RastFixture, EveryGlyphOfRealFontsStaysInsideTheBounds)
     std::vector<const char*> Opts;
     int MaxCodes;
   } const kinds[] = {{false, {"#1,", "#1,bs", "#48,bs", "#48,v"}, 1 << 30},
-                     {true, {"#0,,", "#1,bs,", "#48,bs,40", "#48,v,"}, 400}};
+                     {true, {"#0,,", "#1,bs,", "#48,bs,40", "#48,v,"}, 1 << 30}};
   for (const char* name : {"dejavu.ttf", "nimbus.otf", "charter.pfb"})
     for (const Kind& kind : kinds)
       for (const char* opts : kind.Opts) {
