@@ -453,6 +453,55 @@ static int LinkContours(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtil
   return 1;
 }
 
+// The loop phase of the SortTree for the lighter orders, for outlines that LinkContours leaves aside: every edge
+// end joined to the one vertex at its position, which keeps the index of the first point met there (in the order
+// of Indices). 0 (false) for an index out of range or two edges leaving or entering one position; -1 for a NaN
+// position, which the trees then take; 1 with Slots and Cnt as LinkContours gives them.
+static int LinkJoined(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                      const unsigned int* Indices, TSlot*& Slots, long long& Cnt)
+{
+  Cnt = 0;
+  const int endCnt = IdxCnt >= 2 ? IdxCnt / 2 * 2 : 0;
+  for (int i = 0; i < endCnt; ++i)
+    if (static_cast<int>(Indices[i]) < 0 || static_cast<int>(Indices[i]) >= PointCnt)
+      return 0;
+  for (int i = 0; i < endCnt; ++i)
+    if (std::isnan(Points[Indices[i]].x) || std::isnan(Points[Indices[i]].y))
+      return -1;
+  // The edge ends sorted by position, and by their place in Indices among equal positions.
+  struct TKeyedEnd {
+    unsigned long long Key;
+    int Seq;
+  };
+  TKeyedEnd* ends = vxm_UtilMemPoolNewArray<TKeyedEnd>(MemPool, endCnt);
+  TVert** endVert = vxm_UtilMemPoolNewArray<TVert*>(MemPool, endCnt);
+  Slots = vxm_UtilMemPoolNewArray<TSlot>(MemPool, endCnt);
+  VXM_SYS_ASSERT((ends && endVert && Slots) || endCnt == 0, kSrc);
+  for (int i = 0; i < endCnt; ++i)
+    ends[i] = TKeyedEnd{OrderKey(Points[Indices[i]]), i};
+  std::sort(ends, ends + endCnt,
+            [](const TKeyedEnd& A, const TKeyedEnd& B) { return A.Key != B.Key ? A.Key < B.Key : A.Seq < B.Seq; });
+  TVert* v = nullptr;
+  for (int i = 0; i < endCnt; ++i) {
+    if (i == 0 || ends[i].Key != ends[i - 1].Key) {
+      const int idx = static_cast<int>(Indices[ends[i].Seq]);
+      v = PlaceVert(MemPool, idx, Points[idx]);
+      v->SortSlot = static_cast<int>(Cnt);
+      Slots[Cnt++] = TSlot{v->Pos, v};
+    }
+    endVert[ends[i].Seq] = v;
+  }
+  for (int i = 0; i < endCnt; i += 2) {
+    TVert* va = endVert[i];
+    TVert* vb = endVert[i + 1];
+    if (va->Next || vb->Prev)
+      return 0;
+    va->Next = vb;
+    vb->Prev = va;
+  }
+  return 1;
+}
+
 // The vertex inside the closed ear triangle P, V, N that lies farthest from the base P-N (the last in position
 // order among equal distances), or null. Only the window of the position order from the smallest to the largest
 // corner can hold such a vertex; vertices at a corner's position (copies made by earlier diagonals) never count.
@@ -589,12 +638,14 @@ template <class TOrders> static bool CheckLoops(TOrders& Orders, long long& Vert
 // again.
 template <class TEars>
 static int TriangulateInList(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
-                             const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+                             const unsigned int* Indices, bool Joined, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
   Result.Clear();
   TSlot* slots = nullptr;
   long long vertCnt = 0;
-  if (const int linked = LinkContours(MemPool, PointCnt, Points, IdxCnt, Indices, slots, vertCnt); linked <= 0)
+  const int linked = Joined ? LinkJoined(MemPool, PointCnt, Points, IdxCnt, Indices, slots, vertCnt)
+                            : LinkContours(MemPool, PointCnt, Points, IdxCnt, Indices, slots, vertCnt);
+  if (linked <= 0)
     return linked;
   TVert** firsts = vxm_UtilMemPoolNewArray<TVert*>(MemPool, static_cast<int>(vertCnt));
   VXM_SYS_ASSERT(firsts != nullptr, kSrc);
@@ -635,9 +686,15 @@ static bool TriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vx
 bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
-  int r = TriangulateInList<THeapEars>(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+  // Contours as glyphs give them, else any outline joined by position, else (a NaN position) the trees.
+  bool joined = false;
+  int r = TriangulateInList<THeapEars>(MemPool, PointCnt, Points, IdxCnt, Indices, joined, Result);
+  if (r == -1) {
+    joined = true;
+    r = TriangulateInList<THeapEars>(MemPool, PointCnt, Points, IdxCnt, Indices, joined, Result);
+  }
   if (r == -2) // a NaN priority: the same run with the ears in the tree
-    r = TriangulateInList<TTreeEars>(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+    r = TriangulateInList<TTreeEars>(MemPool, PointCnt, Points, IdxCnt, Indices, joined, Result);
   return r >= 0 ? r > 0 : TriangulateInTrees(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
 }
 

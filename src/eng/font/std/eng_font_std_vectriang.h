@@ -17,9 +17,10 @@
 // that has walked 2^28 entries of the position order in all (about a second; no glyph of a real font comes near).
 // Precision: every vector operation is float; the ear priority's root and quotient are double.
 // Speed: vxm_EngFontStdTriangulate keeps the position order as an array of the distinct positions and the ears
-// as a heap linked through the vertex records, and makes the same choices as the two trees would;
-// vxm_EngFontStdTriangulateInTrees runs the trees themselves. vxm_EngFontStdTriangulateLoops does the same for
-// each group of loops, with vxm_EngFontStdTriangulateLoopsInTrees as its reference.
+// as a heap linked through the vertex records (an outline with a NaN position excepted), and makes the same
+// choices as the two trees would; vxm_EngFontStdTriangulateInTrees runs the trees themselves.
+// vxm_EngFontStdTriangulateLoops does the same for each group of loops, with vxm_EngFontStdTriangulateLoopsInTrees
+// as its reference.
 
 class vxm_CEngFontStdTriangVert;
 
