@@ -45,8 +45,6 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
     subs[k]->Normal.Reserve(Pool, SubVertCntHint[k]);
     subs[k]->TexCoord.Reserve(Pool, SubVertCntHint[k]);
   }
-  // The vertices of the five sub-meshes so far, against vxm_EngFontStdModelMaxVerts.
-  long long vertCnt = 0;
   // A mesh request after an own build that went past the bound would only meet it again.
   bool tooLarge = !Store && MeshTooLarge;
   const int elemCnt = ElemArray.GetCnt();
@@ -90,7 +88,8 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
                    Back.Point, Back.Normal, Back.TexCoord, Side.Idx, Side.Point, Side.Normal, Side.TexCoord,
                    FrontBev.Idx, FrontBev.Point, FrontBev.Normal, FrontBev.TexCoord, BackBev.Idx, BackBev.Point,
                    BackBev.Normal, BackBev.TexCoord);
-      vertCnt = 0;
+      // The vertices of the five sub-meshes so far, against vxm_EngFontStdModelMaxVerts.
+      long long vertCnt = 0;
       for (const SubMesh* sub : subs)
         vertCnt += sub->Point.GetCnt();
       if (vertCnt > vxm_EngFontStdModelMaxVerts) {
@@ -114,7 +113,7 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
   }
   if (Store)
     MeshTooLarge = tooLarge;
-  if (tooLarge && Store) {
+  if (Store && tooLarge) {
     vxm_UtilMsgReportError(MsgHandler,
                            vxm_CUtilMsg("eng/model/special/eng_font_std_model.too_many_vertices",
                                         "The model \"[1]\" would have more than [2] vertices; its mesh is left empty. ",

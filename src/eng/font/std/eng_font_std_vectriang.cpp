@@ -462,12 +462,15 @@ static int LinkJoined(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVe
 {
   Cnt = 0;
   const int endCnt = IdxCnt >= 2 ? IdxCnt / 2 * 2 : 0;
-  for (int i = 0; i < endCnt; ++i)
-    if (static_cast<int>(Indices[i]) < 0 || static_cast<int>(Indices[i]) >= PointCnt)
+  bool nan = false;
+  for (int i = 0; i < endCnt; ++i) {
+    const int idx = static_cast<int>(Indices[i]);
+    if (idx < 0 || idx >= PointCnt)
       return 0;
-  for (int i = 0; i < endCnt; ++i)
-    if (std::isnan(Points[Indices[i]].x) || std::isnan(Points[Indices[i]].y))
-      return -1;
+    nan = nan || std::isnan(Points[idx].x) || std::isnan(Points[idx].y);
+  }
+  if (nan)
+    return -1;
   // The edge ends sorted by position, and by their place in Indices among equal positions.
   struct TKeyedEnd {
     unsigned long long Key;
@@ -857,25 +860,29 @@ static bool HoleIsIn(const TEdges& E, const TLoopRec& H, const TLoopRec& O)
 }
 
 // The vertices of one outer loop and its holes, each loop's vertices linked along its own edges (vertices at one
-// position kept apart), made in the order of the loops and their edges, the last made first through SortNext;
-// VertCnt receives their number and NaN whether a position has a NaN component.
+// position kept apart), listed through SortNext in the order they were made (the loops', then their edges');
+// VertCnt receives their number, Area2 the loops' doubled signed areas added up, NaN whether a position has a
+// NaN component.
 static TVert* MakeGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec* Loops, int LoopCnt, int Outer,
-                        long long& VertCnt, bool& NaN)
+                        long long& VertCnt, double& Area2, bool& NaN)
 {
   TVert* made = nullptr;
+  TVert** tail = &made;
   VertCnt = 0;
+  Area2 = 0.0;
   NaN = false;
   for (int l = 0; l < LoopCnt; ++l) {
     if (l != Outer && !(Loops[l].Area2 < 0.0 && Loops[l].Outer == Outer))
       continue;
+    Area2 += Loops[l].Area2;
     TVert* first = nullptr;
     TVert* prev = nullptr;
     int k = Loops[l].First;
     for (int j = 0; j < Loops[l].Len; ++j, k = E.Succ[k]) {
       TVert* v = PlaceVert(MemPool, static_cast<int>(E.FromIdx(k)), E.From(k));
       NaN = NaN || std::isnan(v->Pos.x) || std::isnan(v->Pos.y);
-      v->SortNext = made;
-      made = v;
+      *tail = v;
+      tail = &v->SortNext;
       ++VertCnt;
       if (prev) {
         prev->Next = v;
@@ -891,24 +898,29 @@ static TVert* MakeGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopR
   return made;
 }
 
-// The clipping phase of one group of loops (from MakeGroup) with the ears in TEars: as Clip gives it, and in
-// Left twice the signed area of what remains.
+// How the clipping phase of one group ended: Ok as Clip gives it; EarsLeft when a bound stopped it; Left2 twice the
+// signed area of what remains.
+struct TGroupRun {
+  bool Ok;
+  bool EarsLeft;
+  double Left2;
+};
+
+// The clipping phase of one group of loops (from MakeGroup) in Orders, cutting into Tris.
 template <class TOrders>
-static bool ClipAndMeasure(vxm_CUtilMemPool* MemPool, TOrders& Orders, vxm_CUtilMemPoolArray<unsigned int>& Tris,
-                           double& Left)
+static TGroupRun ClipAndMeasure(vxm_CUtilMemPool* MemPool, TOrders& Orders, vxm_CUtilMemPoolArray<unsigned int>& Tris)
 {
   long long vertCnt = 0;
   CheckLoops(Orders, vertCnt);
-  const bool ok = Clip(MemPool, Orders, DiagBoundOf(vertCnt), Tris);
-  Left = 0.0;
-  if (!ok)
+  TGroupRun r{Clip(MemPool, Orders, DiagBoundOf(vertCnt), Tris), !Orders.NoEar(), 0.0};
+  if (!r.Ok)
     for (const TVert* v = Orders.First(); v; v = Orders.After(v))
-      Left += static_cast<double>(v->Pos.x) * v->Next->Pos.y - static_cast<double>(v->Pos.y) * v->Next->Pos.x;
-  return ok;
+      r.Left2 += static_cast<double>(v->Pos.x) * v->Next->Pos.y - static_cast<double>(v->Pos.y) * v->Next->Pos.x;
+  return r;
 }
 
-// The group's vertices (Made, VertCnt of them, no NaN position) in the position order as an array: one slot per
-// distinct position, its vertices listed the last made first, as the SortTree would hold them.
+// The group's vertices (Made, VertCnt of them in the order made, no NaN position) in the position order as an
+// array: one slot per distinct position, its vertices listed the last made first, as the SortTree would hold them.
 static TSlotSort SlotsOfGroup(vxm_CUtilMemPool* MemPool, TVert* Made, long long VertCnt)
 {
   struct TKeyed {
@@ -920,9 +932,9 @@ static TSlotSort SlotsOfGroup(vxm_CUtilMemPool* MemPool, TVert* Made, long long 
   TSlot* slots = vxm_UtilMemPoolNewArray<TSlot>(MemPool, static_cast<int>(VertCnt));
   TVert** firsts = vxm_UtilMemPoolNewArray<TVert*>(MemPool, static_cast<int>(VertCnt));
   VXM_SYS_ASSERT(keyed && slots && firsts, kSrc);
-  long long i = VertCnt;
-  for (TVert* v = Made; v; v = v->SortNext)
-    --i, keyed[i] = TKeyed{OrderKey(v->Pos), i, v};
+  long long i = 0;
+  for (TVert* v = Made; v; v = v->SortNext, ++i)
+    keyed[i] = TKeyed{OrderKey(v->Pos), i, v};
   std::sort(keyed, keyed + VertCnt,
             [](const TKeyed& A, const TKeyed& B) { return A.Key != B.Key ? A.Key < B.Key : A.Seq > B.Seq; });
   long long slotCnt = 0;
@@ -953,60 +965,42 @@ static TSlotSort SlotsOfGroup(vxm_CUtilMemPool* MemPool, TVert* Made, long long 
 static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec* Loops, int LoopCnt, int Outer,
                       bool InTrees, vxm_CUtilMemPoolArray<unsigned int>& Tris)
 {
-  double groupArea2 = 0.0;
-  for (int l = 0; l < LoopCnt; ++l)
-    if (l == Outer || (Loops[l].Area2 < 0.0 && Loops[l].Outer == Outer))
-      groupArea2 += Loops[l].Area2;
   vxm_CUtilMemPoolArray<unsigned int> groupTris;
-  bool ok = false, earsLeft = false;
-  double leftArea2 = 0.0;
   long long vertCnt = 0;
+  double groupArea2 = 0.0;
   bool nan = false;
-  TVert* made = MakeGroup(MemPool, E, Loops, LoopCnt, Outer, vertCnt, nan);
-  bool done = false;
+  TVert* made = MakeGroup(MemPool, E, Loops, LoopCnt, Outer, vertCnt, groupArea2, nan);
+  TGroupRun run;
   if (!InTrees && !nan) {
     TOrders<TSlotSort, THeapEars> orders(SlotsOfGroup(MemPool, made, vertCnt));
-    ok = ClipAndMeasure(MemPool, orders, groupTris, leftArea2);
-    earsLeft = !orders.NoEar();
-    done = !orders.Aborted();
-    if (!done) { // a NaN priority: the same run with the ears in the tree
+    run = ClipAndMeasure(MemPool, orders, groupTris);
+    if (orders.Aborted()) { // a NaN priority: the same run with the ears in the tree
       groupTris.Clear();
-      made = MakeGroup(MemPool, E, Loops, LoopCnt, Outer, vertCnt, nan);
+      made = MakeGroup(MemPool, E, Loops, LoopCnt, Outer, vertCnt, groupArea2, nan);
       TOrders<TSlotSort, TTreeEars> treeEars(SlotsOfGroup(MemPool, made, vertCnt));
-      ok = ClipAndMeasure(MemPool, treeEars, groupTris, leftArea2);
-      earsLeft = !treeEars.NoEar();
-      done = true;
+      run = ClipAndMeasure(MemPool, treeEars, groupTris);
     }
-  }
-  if (!done) {
+  } else {
+    // Each vertex goes before the vertices already at its position, in the order they were made.
     TSortTree sortTree;
-    // Each vertex goes before the vertices already at its position, the order in which they were made.
-    TVert* inOrder = nullptr;
-    while (made) {
-      TVert* next = made->SortNext;
-      made->SortNext = inOrder;
-      inOrder = made;
-      made = next;
-    }
-    for (TVert* v = inOrder; v;) {
+    for (TVert* v = made; v;) {
       TVert* next = v->SortNext;
       v->SortNext = nullptr;
       sortTree.InsertBefore(vxm_UtilTreeLowerBound(sortTree, vxm_CEngFontStdTriangKey(v->Pos)), &v->SortNode);
       v = next;
     }
     TOrders<TTreeSort, TTreeEars> orders((TTreeSort(sortTree)));
-    ok = ClipAndMeasure(MemPool, orders, groupTris, leftArea2);
-    earsLeft = !orders.NoEar();
+    run = ClipAndMeasure(MemPool, orders, groupTris);
   }
   Tris.InsertBackArray(MemPool, groupTris);
-  if (ok)
+  if (run.Ok)
     return true;
-  if (earsLeft)
+  if (run.EarsLeft)
     return false; // stopped by a bound
   // No corner is convex any more: what is left of contours that cross themselves or their outer loop after
   // hinting runs the wrong way. A sliver of at most 1e-4 of the group's area (the precision to which a glyph's
   // triangles are held to its outline's area) is left out, and the group counts as done.
-  return std::fabs(leftArea2) <= 1e-4 * std::fabs(groupArea2);
+  return std::fabs(run.Left2) <= 1e-4 * std::fabs(groupArea2);
 }
 
 static bool TriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
