@@ -24,7 +24,8 @@
 // BM_GlyphInteriorBounds runs glyph creation's path once over every glyph and counts the glyphs whose clipping
 // phases a bound ended: ear_diag_bound and ear_step_bound for the ear clipping (64 diagonals per vertex; 2^28
 // entries walked by its searches), loops_diag_bound and loops_step_bound for the fallback's groups. Its label
-// lists those glyphs, each as its glyph index and the code point the character map gives it:
+// lists those glyphs, each as its glyph index and the code point the character map gives it, "(failed)" after
+// those that neither triangulates:
 //   ./build/bench/bench_vectriang_fonts --benchmark_filter=Bounds
 #include <benchmark/benchmark.h>
 
@@ -207,11 +208,11 @@ void BM_GlyphInteriorBounds(benchmark::State& State)
       vxm_CUtilMemPoolFrm frm(&pool);
       vxm_CUtilMemPoolArray<unsigned int> result;
       vxm_CEngFontStdTriangStats ear, loops;
-      GlyphPath(&pool, g.Outline, result, &ear, &loops);
+      const bool ok = GlyphPath(&pool, g.Outline, result, &ear, &loops);
       const bool hit[4] = {ear.DiagBounded > 0, ear.StepBounded > 0, loops.DiagBounded > 0, loops.StepBounded > 0};
       for (int b = 0; b < 4; ++b)
         if (hit[b])
-          reached[b].push_back(GlyphName(g));
+          reached[b].push_back(GlyphName(g) + (ok ? "" : " (failed)"));
     }
   }
   for (int b = 0; b < 4; ++b) {
