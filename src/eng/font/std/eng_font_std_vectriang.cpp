@@ -1124,8 +1124,7 @@ bool vxm_EngFontStdTriangulateLoopsInTrees(vxm_CUtilMemPool* MemPool, int PointC
 
 // True when the triangles in Tris tile the outline of the IdxCnt / 2 edges: every index names one of the PointCnt
 // Points, no triangle turns clockwise, and the triangles' doubled signed areas add up to the edges' within 1e-4 of
-// the latter. In double, whose products and differences of float coordinates are exact for glyph outlines; a NaN
-// anywhere fails.
+// the latter. In double, where a product of two float coordinates is exact; a NaN anywhere fails.
 static bool TrianglesTile(int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt, const unsigned int* Indices,
                           const vxm_CUtilMemPoolArray<unsigned int>& Tris)
 {
