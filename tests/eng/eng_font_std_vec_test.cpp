@@ -525,5 +525,28 @@ TEST_F(VecFixture, AnInteriorThatCannotBeTriangulated)
     EXPECT_STREQ(m.GetInfo(0).GetChars(), "req");
     EXPECT_EQ(VecGlyph(g)->PointCnt, 8);
     EXPECT_TRUE(vxm_TestVecOutlineIsSound(*VecGlyph(g)));
+    EXPECT_TRUE(VecGlyph(g)->InteriorIdxCnt == 0 || vxm_TestVecInteriorTiles(*VecGlyph(g)));
+  }
+}
+
+// Droid Sans Fallback at 12 pixels: hinting lays bars of U+5B39 and U+8548 onto one another along edges, and the
+// fallback too ends at its bound of diagonals, with some 2,000 overlapping triangles for some 150 outline points
+// (drawn, a wedge of the wrong colour). Reported as before; the glyph keeps its outline and no interior.
+TEST_F(VecFixture, AFailedInteriorKeepsNoTrianglesThatDoNotTileTheOutline)
+{
+  WriteFile(ResDir + "/droid.ttf", ReadFile("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"));
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> s = MakeVecSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdVecFont> f = VecFont(s, "droid.ttf#12,,");
+  ASSERT_TRUE(f);
+  for (int code : {0x5B39, 0x8548}) {
+    SCOPED_TRACE(code);
+    Rec->Clear();
+    vxm_CUtilPtr<vxm_CEngGlyph> g = f->GetGlyph(code);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(Rec->GetCnt(), 1);
+    EXPECT_STREQ(Rec->Get(0).Msg.Key.GetChars(), "eng/tex/font/eng_font_std_fontvec.triangul_failed");
+    EXPECT_GT(VecGlyph(g)->PointCnt, 100);
+    EXPECT_TRUE(vxm_TestVecOutlineIsSound(*VecGlyph(g)));
+    EXPECT_EQ(VecGlyph(g)->InteriorIdxCnt, 0);
   }
 }

@@ -277,10 +277,10 @@ vxm_CUtilPtr<vxm_CEngFontStdVecGlyph> vxm_CEngFontStdVecFont::CreateGlyph(int Co
 
   // Where the ear clipping gives up (contours that touch, overlap or cross), each outer loop is triangulated
   // with its holes on its own: overlapping contours then give overlapping triangles, which fill as FreeType's
-  // nonzero rule does. Only when that fails too is the glyph left without a complete interior.
+  // nonzero rule does. When that fails too, the glyph keeps the fallback's triangles only if they tile its
+  // outline, and no interior otherwise.
   vxm_CUtilMemPoolArray<unsigned int> tri;
-  if (!vxm_EngFontStdTriangulate(MemPool, n, points, k, outline, tri) &&
-      !vxm_EngFontStdTriangulateLoops(MemPool, n, points, k, outline, tri))
+  if (!vxm_EngFontStdTriangulateGlyph(MemPool, n, points, k, outline, tri))
     vxm_UtilMsgReportError(MsgHandler,
                            vxm_CUtilMsg("eng/tex/font/eng_font_std_fontvec.triangul_failed",
                                         "Could not triangulate interiour of glyph \"[2]\" (code [3]) of font \"[1]\". ",

@@ -52,7 +52,9 @@ public:
   void Reset();  // unregister from the resource manager, close the face, free the bytes, empty the cache
   void Load();   // Reset, read the file, open the face, tell the registered objects
   void Reload(); // bound to ReloadRecip: Load again after a change of the resource
-  // A new glyph of Code loaded, flattened and triangulated, without the cache; null on failure.
+  // A new glyph of Code loaded, flattened and triangulated, without the cache; null on failure. An interior that
+  // cannot be triangulated is reported, and the glyph keeps triangles only where they tile its outline
+  // (vxm_EngFontStdTriangulateGlyph): otherwise none.
   vxm_CUtilPtr<vxm_CEngFontStdVecGlyph> CreateGlyph(int Code);
   // Reports FreeType's error Err with the name of the FreeType call as Context.
   void ReportFtError(int Err, const char* Context);
