@@ -2,7 +2,9 @@
 // (unscaled and scaled outlines, vertical layout, subdivisions, PostScript orientation), the glyph's geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -175,6 +177,100 @@ TEST_F(VecFixture, FreeTypeThatCannotStart)
   EXPECT_EQ(Rec->CountKey("mod/font/lib_font_font.freetype_error"), 1);
   EXPECT_STREQ(Rec->Get(0).Msg.GetInfo(2).GetChars(), "FT_Load_Glyph");
   EXPECT_EQ(f->GetHeight(), 0.0f);
+}
+
+namespace {
+// A handler that throws every error it is handed.
+struct ThrowingHandler : vxm_CUtilMsgHandler {
+  void Report(int Level, const vxm_CUtilMsg& Msg) override
+  {
+    if (Level >= 2)
+      throw Msg;
+  }
+};
+
+// What FT_Init_FreeType finds: the library holder that the supplier holds at that moment, and how many
+// libraries had been shut down by then.
+struct TInitWatch {
+  std::function<vxm_CEngFontStdFreeTypeLib*()> Current;
+  vxm_CEngFontStdFreeTypeLib* AtInit = nullptr;
+  int DoneCallsAtInit = -1;
+  static void OnInit(void* Arg)
+  {
+    TInitWatch& w = *static_cast<TInitWatch*>(Arg);
+    w.AtInit = w.Current();
+    w.DoneCallsAtInit = FreeTypeSpy::Get().DoneCalls;
+  }
+};
+} // namespace
+
+// Both font suppliers take the environment's objects and the fonts folder before they start FreeType, so a failed
+// start whose report throws (a throwing handler, or none) leaves them set, and the library null, also after an
+// earlier library.
+TEST_F(VecFixture, AFailedStartWhoseReportThrowsLeavesTheRestOfTheSetup)
+{
+  vxm_CUtilPtr<vxm_CUtilMsgHandler> thrower(new ThrowingHandler());
+  vxm_CUtilQlbChunk chunk;
+  chunk.Add("env", "engine_env", "test setup");
+  const auto failedSetups = [&](auto* S, vxm_CUtilMsgHandler* Handler) {
+    FreeTypeSpy::Get().FailNextInit = FT_Err_Out_Of_Memory;
+    EXPECT_THROW(S->SetupInit(Handler, "", Registry, &chunk), vxm_CUtilMsg);
+    if constexpr (requires { S->MemPool; }) { // the vector supplier's
+      EXPECT_TRUE(static_cast<vxm_CUtilMemPool*>(S->MemPool));
+    }
+    EXPECT_TRUE(static_cast<vxm_CCompResMgr*>(S->ResMgr));
+    EXPECT_STREQ(S->FontDir.GetChars(), (WinDir + "\\FONTS\\").c_str());
+    EXPECT_FALSE(static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib));
+    S->SetupInit(Rec, "", Registry, &chunk);
+    ASSERT_TRUE(static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib));
+    FreeTypeSpy::Get().FailNextInit = FT_Err_Out_Of_Memory;
+    EXPECT_THROW(S->SetupInit(Handler, "", Registry, &chunk), vxm_CUtilMsg);
+    EXPECT_FALSE(static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib));
+  };
+  for (vxm_CUtilMsgHandler* handler :
+       {static_cast<vxm_CUtilMsgHandler*>(thrower), static_cast<vxm_CUtilMsgHandler*>(nullptr)}) {
+    SCOPED_TRACE(handler ? "throwing handler" : "no handler");
+    FreeTypeSpy::Reset();
+    vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> vec(new vxm_CEngFontStdVecFontSuppl());
+    failedSetups(static_cast<vxm_CEngFontStdVecFontSuppl*>(vec), handler);
+    vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> rast(new vxm_CEngFontStdRastFontSuppl());
+    failedSetups(static_cast<vxm_CEngFontStdRastFontSuppl*>(rast), handler);
+  }
+}
+
+// FreeType starts in a holder that is already the supplier's, the earlier holder released before (and so, with
+// no font holding it, its library shut down first).
+TEST_F(VecFixture, TheNewLibraryIsTheSuppliersBeforeItStarts)
+{
+  vxm_CUtilQlbChunk chunk;
+  chunk.Add("env", "engine_env", "test setup");
+  const auto check = [&](auto* S) {
+    FreeTypeSpy::Reset();
+    S->SetupInit(Rec, "", Registry, &chunk);
+    ASSERT_TRUE(static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib));
+    // A second setup, then a start of its own.
+    for (bool setup : {true, false}) {
+      SCOPED_TRACE(setup ? "SetupInit" : "InitFreeType");
+      const int done = FreeTypeSpy::Get().DoneCalls;
+      TInitWatch watch;
+      watch.Current = [S] { return static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib); };
+      FreeTypeSpy::Get().OnInitArg = &watch;
+      FreeTypeSpy::Get().OnInit = &TInitWatch::OnInit;
+      if (setup)
+        S->SetupInit(Rec, "", Registry, &chunk);
+      else
+        S->InitFreeType();
+      FreeTypeSpy::Get().OnInit = nullptr;
+      EXPECT_TRUE(watch.AtInit);
+      EXPECT_EQ(watch.AtInit, static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib));
+      EXPECT_EQ(watch.DoneCallsAtInit, done + 1);
+      EXPECT_EQ(FreeTypeSpy::Get().DoneCalls, done + 1);
+    }
+  };
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> vec(new vxm_CEngFontStdVecFontSuppl());
+  check(static_cast<vxm_CEngFontStdVecFontSuppl*>(vec));
+  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> rast(new vxm_CEngFontStdRastFontSuppl());
+  check(static_cast<vxm_CEngFontStdRastFontSuppl*>(rast));
 }
 
 // A supplier made ready at once has no memory pool: its fonts load, but make no glyphs, and say so once.
