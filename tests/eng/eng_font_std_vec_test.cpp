@@ -308,7 +308,8 @@ TEST_F(VecFixture, LoadingNotesAndSizes)
   EXPECT_STREQ(Rec->Get(0).Msg.GetInfo(4).GetChars(), (WinDir + "\\FONTS\\DejaVuSans.ttf").c_str());
   EXPECT_FALSE(file->ReloadRecip.IsRegistered());
 
-  // Positive sizes are pixel sizes; 0 and below take FreeType's smallest size, an em of one pixel.
+  // Positive sizes are pixel sizes; negative ones take FreeType's smallest size, an em of one pixel, to which
+  // their glyphs are scaled too (size 0 has a test of its own).
   TDirectFace direct(kDejaVuSans);
   FT_Set_Pixel_Sizes(direct.Face, 0, 48);
   EXPECT_EQ(res->GetHeight(), static_cast<float>(direct.Face->size->metrics.height) / 64.0f);
@@ -316,14 +317,53 @@ TEST_F(VecFixture, LoadingNotesAndSizes)
   EXPECT_EQ(res->GetDescender(), -static_cast<float>(direct.Face->size->metrics.descender) / 64.0f);
   EXPECT_GT(res->GetDescender(), 0.0f);
   FT_Set_Char_Size(direct.Face, 0, 0, 0, 0);
-  for (const char* desc : {"DejaVuSans.ttf#0,,", "DejaVuSans.ttf#-5,,"}) {
+  for (const char* desc : {"DejaVuSans.ttf#-1,,", "DejaVuSans.ttf#-5,,"}) {
     vxm_CUtilPtr<vxm_CEngFontStdVecFont> f = VecFont(s, desc);
     EXPECT_EQ(f->GetHeight(), static_cast<float>(direct.Face->size->metrics.height) / 64.0f) << desc;
+    EXPECT_EQ(f->GetAscender(), static_cast<float>(direct.Face->size->metrics.ascender) / 64.0f) << desc;
+    EXPECT_EQ(f->GetDescender(), -static_cast<float>(direct.Face->size->metrics.descender) / 64.0f) << desc;
     EXPECT_LT(f->GetHeight(), 3.0f) << desc;
   }
   // The line advance follows the layout.
   EXPECT_EQ(res->GetLineAdvance(), vxm_CUtilVec2f(0.0f, res->GetHeight()));
   EXPECT_EQ(VecFont(s, "DejaVuSans.ttf#48,v,")->GetLineAdvance(), vxm_CUtilVec2f(res->GetHeight(), 0.0f));
+}
+
+// Size 0 gives unscaled glyphs, in font units / 64, and metrics in the same units: the face's own design values,
+// standing to the glyphs as the metrics of a pixel size stand to the glyphs of that size.
+TEST_F(VecFixture, UnscaledMetricsAreInTheUnitsOfTheGlyphs)
+{
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> s = MakeVecSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdVecFont> f0 = VecFont(s, "DejaVuSans.ttf#0,,"), f48 = VecFont(s, "DejaVuSans.ttf#48,,");
+  TDirectFace direct(kDejaVuSans);
+  ASSERT_TRUE(direct.Face);
+  EXPECT_EQ(f0->GetHeight(), static_cast<float>(direct.Face->height) / 64.0f);
+  EXPECT_EQ(f0->GetAscender(), static_cast<float>(direct.Face->ascender) / 64.0f);
+  EXPECT_EQ(f0->GetDescender(), -static_cast<float>(direct.Face->descender) / 64.0f);
+  EXPECT_NEAR(f0->GetAscender(), 29.7f, 0.01f);
+  EXPECT_EQ(f0->GetLineAdvance(), vxm_CUtilVec2f(0.0f, f0->GetHeight()));
+  EXPECT_EQ(VecFont(s, "DejaVuSans.ttf#0,v,")->GetLineAdvance(), vxm_CUtilVec2f(f0->GetHeight(), 0.0f));
+
+  // The proportion to the glyphs: 'H' is about 23 units tall at size 0 and 35 pixels at 48; every metric, and
+  // the advance, scaled by that ratio comes within a pixel of its value at 48 (which FreeType rounds to whole
+  // pixels, as the hinting does the letter).
+  const auto tallness = [](const vxm_CUtilPtr<vxm_CEngGlyph>& G) {
+    const vxm_CEngFontStdVecGlyph& v = *VecGlyph(G);
+    float lo = v.PointArray[0].y, hi = lo;
+    for (int i = 1; i < v.PointCnt; ++i) {
+      lo = std::min(lo, v.PointArray[i].y);
+      hi = std::max(hi, v.PointArray[i].y);
+    }
+    return hi - lo;
+  };
+  vxm_CUtilPtr<vxm_CEngGlyph> h0 = f0->GetGlyph('H'), h48 = f48->GetGlyph('H');
+  ASSERT_TRUE(h0 && h48);
+  EXPECT_NEAR(tallness(h0), 23.3f, 0.1f);
+  const float k = tallness(h48) / tallness(h0);
+  EXPECT_NEAR(f0->GetHeight() * k, f48->GetHeight(), 1.0f);
+  EXPECT_NEAR(f0->GetAscender() * k, f48->GetAscender(), 1.0f);
+  EXPECT_NEAR(f0->GetDescender() * k, f48->GetDescender(), 1.0f);
+  EXPECT_NEAR(h0->GetAdvance().x * k, h48->GetAdvance().x, 1.0f);
 }
 
 TEST_F(VecFixture, FilesThatGiveNoFace)
