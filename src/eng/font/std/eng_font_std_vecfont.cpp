@@ -123,9 +123,35 @@ void vxm_CEngFontStdVecFont::Load()
   NotifMgr.PerformNotif();
 }
 
-float vxm_CEngFontStdVecFont::GetHeight() { return vxm_EngFontStdFaceHeight(Face); }
-float vxm_CEngFontStdVecFont::GetAscender() { return vxm_EngFontStdFaceAscender(Face); }
-float vxm_CEngFontStdVecFont::GetDescender() { return vxm_EngFontStdFaceDescender(Face); }
+namespace {
+// The open face of a font of size 0 when its outlines are scalable, else null. Size 0 loads glyphs unscaled, in
+// font units / 64, while the size metrics are those of FreeType's smallest size, an em of one pixel: such a font
+// takes its metrics from the face's own design values, in the same units as its glyphs. Faces without outlines
+// give bitmap glyphs in the pixels of a strike, whose size metrics already match them.
+FT_Face UnscaledFace(int Size, const vxm_CEngFontStdFtFace* Holder)
+{
+  FT_Face f = Size == 0 && Holder ? Holder->GetFace() : nullptr;
+  return f && f->size && FT_IS_SCALABLE(f) ? f : nullptr;
+}
+} // namespace
+
+float vxm_CEngFontStdVecFont::GetHeight()
+{
+  const FT_Face f = UnscaledFace(Param.Size, Face);
+  return f ? vxm_EngFontStdFtPosToFloat(f->height) : vxm_EngFontStdFaceHeight(Face);
+}
+
+float vxm_CEngFontStdVecFont::GetAscender()
+{
+  const FT_Face f = UnscaledFace(Param.Size, Face);
+  return f ? vxm_EngFontStdFtPosToFloat(f->ascender) : vxm_EngFontStdFaceAscender(Face);
+}
+
+float vxm_CEngFontStdVecFont::GetDescender()
+{
+  const FT_Face f = UnscaledFace(Param.Size, Face);
+  return f ? -vxm_EngFontStdFtPosToFloat(f->descender) : vxm_EngFontStdFaceDescender(Face);
+}
 
 vxm_CUtilVec2f vxm_CEngFontStdVecFont::GetLineAdvance()
 {
