@@ -10,7 +10,7 @@
 #include "vexmora_util/util_mempool.h"
 
 // The most distinct fonts that one model request fetches: 256. Each font holds its file and a FreeType face (about
-// 0.9 MB for DejaVu Sans), so a model string of thousands of distinct identifiers would otherwise take gigabytes.
+// 0.75 MB for DejaVu Sans), so a model string of thousands of distinct identifiers would otherwise take gigabytes.
 constexpr int vxm_EngFontStdModelMaxFonts = 256;
 
 // The fonts of one model request by identifier: the first element that names an identifier fetches its font
