@@ -368,6 +368,8 @@ TEST_F(ModelSupplFixture, AMegabyteOfLettersGivesAnEmptyMeshAndOneReportWithinBo
   EXPECT_STREQ(msg.GetInfo(0).GetChars(), "req");
   EXPECT_EQ(msg.GetInfo(1).GetChars(), desc);
   EXPECT_EQ(msg.GetInfo(2).GetChars(), std::to_string(vxm_EngFontStdModelMaxVerts));
+  EXPECT_EQ(std::string(vxm_UtilMsgFormat(msg).GetChars()),
+            "The model \"" + desc + "\" would have more than 8388608 vertices; its mesh is left empty. ");
   // The font is still registered: a reload rebuilds the model.
   EXPECT_FALSE(m->FontNotifStore.IsEmpty());
 

@@ -28,10 +28,10 @@ public:
   // The font of FontIdent (fetched at the module's version on its first request), or null.
   vxm_CUtilPtr<vxm_CEngFont> Fetch(const vxm_CUtilStr& FontIdent);
 
-  vxm_CUtilMsgHandler* MsgHandler; // not held: the request's
-  const vxm_CUtilStr& Info;        // the request's context
-  const vxm_CUtilStr& Desc;        // the model string, named by the report
-  vxm_CCompSuppl* FontSuppl;       // not held; may be null
+  vxm_CUtilMsgHandler* MsgHandler;        // not held: the request's
+  vxm_CUtilStr Info;                      // the request's context
+  vxm_CUtilStr Desc;                      // the model string, named by the report
+  vxm_CUtilPtr<vxm_CCompSuppl> FontSuppl; // may be null
   int MaxFonts;
   int FontCnt = 0;                                  // identifiers that gave a font
   bool BoundReported = false;                       // too_many_fonts is reported once per request
