@@ -44,8 +44,7 @@ struct Engine {
   {
     char tmpl[] = "/tmp/bench_model_fonts_XXXXXX";
     Dir = mkdtemp(tmpl) ? tmpl : "/tmp";
-    std::filesystem::copy_file(kDejaVuSans, Dir + "/DejaVuSans.ttf",
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(kDejaVuSans, Dir + "/DejaVuSans.ttf", std::filesystem::copy_options::overwrite_existing);
     ResMgr = new vxm_CCompResMgr(Rec, Dir.c_str());
     Registry->Add("env", new vxm_CCompEnv(ResMgr, new vxm_CUtilMemPool(), Atoms));
     vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> fonts(new vxm_CEngFontStdVecFontSuppl());

@@ -17,8 +17,8 @@ const char* const kTooManyFonts = "eng/model/special/eng_font_std_model.too_many
 // A font supplier that records the identifiers it is asked for and passes each request on to Inner.
 class CountingSuppl : public vxm_CCompSuppl {
 public:
-  vxm_CUtilPtr<vxm_CCompObj> SupplObj(vxm_CUtilMsgHandler* Handler, const vxm_CUtilStr& Info,
-                                      const vxm_CUtilStr& Desc, const vxm_CUtilStr& Version) override
+  vxm_CUtilPtr<vxm_CCompObj> SupplObj(vxm_CUtilMsgHandler* Handler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
+                                      const vxm_CUtilStr& Version) override
   {
     Asked.push_back(Desc.GetChars());
     return vxm_CompSupplObj(Handler, Info, Inner, Desc, Version);
@@ -140,9 +140,11 @@ TEST_F(ModelFontsFixture, PastTheBoundNewIdentifiersAreLeftOutWithOneReport)
     const char* Ident;
     bool Font;
   } steps[] = {
-      {"changing.ttf#24,,", true},    {"#24,,", false},              {"changing.ttf#24,,", true},
-      {"DejaVuSans.ttf#24,,", true},  {"DejaVuSans.ttf#12,,", false}, {"changing.ttf#24,,", true},
-      {"DejaVuSans.ttf#12,,", false}, {"DejaVuSans.ttf#13,,", false}, {"DejaVuSans.ttf#24,,", true},
+      {"changing.ttf#24,,", true},    {"#24,,", false},
+      {"changing.ttf#24,,", true},    {"DejaVuSans.ttf#24,,", true},
+      {"DejaVuSans.ttf#12,,", false}, {"changing.ttf#24,,", true},
+      {"DejaVuSans.ttf#12,,", false}, {"DejaVuSans.ttf#13,,", false},
+      {"DejaVuSans.ttf#24,,", true},
   };
   std::vector<vxm_CEngFont*> got;
   int reportsBefore = 0;
@@ -157,8 +159,7 @@ TEST_F(ModelFontsFixture, PastTheBoundNewIdentifiersAreLeftOutWithOneReport)
   EXPECT_EQ(got[0], got[2]);
   EXPECT_EQ(got[0], got[5]);
   EXPECT_EQ(got[3], got[8]);
-  EXPECT_EQ(Counting->Asked,
-            (std::vector<std::string>{"changing.ttf#24,,", "#24,,", "DejaVuSans.ttf#24,,"}));
+  EXPECT_EQ(Counting->Asked, (std::vector<std::string>{"changing.ttf#24,,", "#24,,", "DejaVuSans.ttf#24,,"}));
   // One report, where the first identifier past the bound stands, after which nothing more is said.
   ASSERT_EQ(Rec->CountKey(kTooManyFonts), 1);
   ASSERT_EQ(Rec->GetCnt(), reportsBefore + 1);
@@ -183,8 +184,8 @@ TEST_F(ModelFontsFixture, ThousandsOfElementsStayWithinTheirMemory)
   // process whose peak resident memory the parent reads (it starts with the parent's pages).
   std::string same, distinct;
   for (int i = 0; i < 1000; ++i)
-    same += (i ? "|" : "") + vxm_TestElemStr("DejaVuSans.ttf#48,,3", std::string(1, static_cast<char>('A' + i % 26)),
-                                             30 * i);
+    same += (i ? "|" : "") +
+            vxm_TestElemStr("DejaVuSans.ttf#48,,3", std::string(1, static_cast<char>('A' + i % 26)), 30 * i);
   for (int i = 0; i < 2000; ++i)
     distinct += "|" + vxm_TestElemStr("DejaVuSans.ttf#" + std::to_string(i + 1) + ",,3", "A", 30 * i);
   // After them, an element of the first size again: its font is the first element's.

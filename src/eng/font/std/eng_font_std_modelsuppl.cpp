@@ -36,8 +36,8 @@ vxm_CUtilPtr<vxm_CEngFont> vxm_CEngFontStdModelFontFetch::Fetch(const vxm_CUtilS
     }
     return Font;
   }
-  Font = vxm_CompSupplObjT<vxm_CEngFont>(MsgHandler, Info, FontSuppl, FontIdent,
-                                         vxm_CUtilStr(vxm_EngFontStdVersionTag));
+  Font =
+      vxm_CompSupplObjT<vxm_CEngFont>(MsgHandler, Info, FontSuppl, FontIdent, vxm_CUtilStr(vxm_EngFontStdVersionTag));
   FontMap.Set(FontIdent, Font);
   if (Font)
     ++FontCnt;

@@ -33,15 +33,15 @@ public:
   vxm_CUtilStr Desc;                      // the model string, named by the report
   vxm_CUtilPtr<vxm_CCompSuppl> FontSuppl; // may be null
   int MaxFonts;
-  int FontCnt = 0;                                  // identifiers that gave a font
-  bool BoundReported = false;                       // too_many_fonts is reported once per request
+  int FontCnt = 0;                                                // identifiers that gave a font
+  bool BoundReported = false;                                     // too_many_fonts is reported once per request
   vxm_CUtilMap<vxm_CUtilStr, vxm_CUtilPtr<vxm_CEngFont>> FontMap; // identifier to font; failures as null
 };
 
 // Set up with the environment ("env": atom manager and memory pool) and the supplier of the element fonts
 // ("font_suppl"). Every request parses a model string, fetches each element's font from the font supplier
-// at the module's version (once per distinct identifier, vxm_CEngFontStdModelFontFetch) and creates a new, independent model; nothing of a request is kept. Reference
-// counted; also the setup side (vxm_CCompSetup).
+// at the module's version (once per distinct identifier, vxm_CEngFontStdModelFontFetch) and creates a new, independent
+// model; nothing of a request is kept. Reference counted; also the setup side (vxm_CCompSetup).
 class vxm_CEngFontStdModelSuppl : public vxm_CCompSuppl, public vxm_CCompSetup {
 public:
   vxm_CEngFontStdModelSuppl(); // the three parts null
