@@ -69,6 +69,8 @@ TEST_F(BoundReportsFixture, EveryAddedReportReadsWithItsOwnInfos)
          (void)VecFont(s, "changing.ttf#24,,")->GetGlyph('A');
        },
        "Font \"changing.ttf\" has no memory pool: its glyphs cannot be created. "},
+      {"mod/font/lib_font_fontmgr.font_file_name", [&] { (void)VecFont(MakeVecSuppl(), "@../x.ttf#24,,"); },
+       "Font file name \"@../x.ttf\" does not name a file inside the fonts folder. "},
       {"eng/model/special/eng_font_std_model.no_mem_pool",
        [&] {
          vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> unset(new vxm_CEngFontStdModelSuppl());

@@ -55,9 +55,9 @@ public:
   void SetupDone() override; // nothing
   // A new model of the model string Desc with context Info, whatever Version says; null for an empty Desc
   // (silent) or when the supplier has no memory pool for the model to build in (reported: no_mem_pool).
-  // Syntax faults, fonts that cannot be fetched and fonts that are not vectorizable (cannot_vec, then
-  // sic_cannot_vec) are reported and the model is still created; without a handler the first report
-  // throws.
+  // Syntax faults, fonts that cannot be fetched, fonts past vxm_EngFontStdModelMaxFonts (too_many_fonts, once)
+  // and fonts that are not vectorizable (cannot_vec, then sic_cannot_vec) are reported and the model is still
+  // created; without a handler the first report throws.
   vxm_CUtilPtr<vxm_CCompObj> SupplObj(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
                                       const vxm_CUtilStr& Desc, const vxm_CUtilStr& Version) override;
   const char* RttiTypeName() override;                    // "vxm_CEngFontStdModelSuppl"
