@@ -90,16 +90,16 @@ public:
   // The first answer of vxm_CEngModel, vxm_CCompSerBase and vxm_CCompUniqueBase, in this order.
   void* RttiCast(const vxm_CUtilRttiDesc* Desc) override;
 
-  // The own build, in a frame on MemPool: drops the font registrations of the previous build, builds
-  // the mesh to register again and to learn the bounds, then tells the recipients. Without a pool
-  // nothing can be built: the bounds become zero, no font is registered, the recipients are told.
+  // The own build (BuildOwn), then the recipients are told, once its pool frame has closed.
   void Rebuild();
   // A font reloaded: Rebuild, inside that font's round of notifications. No exception leaves it, so that the
   // font's later recipients are told too: the model's own reports are made without throwing, and a build that
   // throws all the same (a glyph's report without a handler) leaves the bounds zero and the model registered
   // with its fonts, and its recipients are still told.
   void HandleFontNotif();
-  // The frame, the font registrations and the bounds of Rebuild, without telling the recipients.
+  // In a frame on MemPool: drops the font registrations of the previous build, builds the mesh to register
+  // again and to learn the bounds. Without a pool nothing can be built: the bounds become zero and no font
+  // is registered.
   void BuildOwn();
   // Font not yet in UsedFontSet (pool nodes): inserts it and registers one new notification entry with it,
   // handed to Store. What the own build does for each element with a font and a text.
