@@ -152,13 +152,18 @@ TEST_F(BoundReportsFixture, AReportInsideAFontsNotificationEndsNeitherTheRebuild
   EXPECT_EQ(throwing->Errors, 0);
   vxm_CEngFont* font = a->ElemArray.RefAt(0).Font;
   ASSERT_TRUE(font);
-  // After the models, a recipient of the font itself.
-  vxm_TestCountingRecip toldA, toldB, toldC, toldFont;
+  // A fourth model, without a handler, on the very font of the first (each request fetches its own).
+  vxm_CUtilPtr<vxm_CEngFontStdModel> d(
+      new vxm_CEngFontStdModel(nullptr, "d", "", a->MemPool, a->UsageSet, a->LayerArray, a->ElemArray));
+  // After the models, a recipient of each font itself.
+  vxm_TestCountingRecip toldA, toldB, toldC, toldD, toldFont, toldFontA;
   a->RegisterNotif(&toldA);
   b->RegisterNotif(&toldB);
   c->RegisterNotif(&toldC);
+  d->RegisterNotif(&toldD);
+  ASSERT_TRUE(font->RegisterNotif(&toldFontA));
   vxm_CUtilPtr<vxm_CEngFont> fontB = b->ElemArray.RefAt(0).Font;
-  ASSERT_TRUE(fontB && fontB != font); // each model asked for its own
+  ASSERT_TRUE(fontB && fontB != font);
   ASSERT_TRUE(fontB->RegisterNotif(&toldFont));
 
   CopyRes("tiny.ttf", "changing.ttf", true);
@@ -167,16 +172,18 @@ TEST_F(BoundReportsFixture, AReportInsideAFontsNotificationEndsNeitherTheRebuild
   EXPECT_EQ(toldA.Told, 1);
   EXPECT_EQ(toldB.Told, 1);
   EXPECT_EQ(toldC.Told, 1);
+  EXPECT_EQ(toldD.Told, 1);
   EXPECT_EQ(toldFont.Told, 1);
+  EXPECT_EQ(toldFontA.Told, 1);
   vxm_CUtilVec3f cen, ext;
   c->GetBound(cen, ext);
   EXPECT_GT(ext.x, 0.0f); // the third model was built with the new letters
-  EXPECT_TRUE(a->MeshNotFinite && b->MeshNotFinite);
+  EXPECT_TRUE(a->MeshNotFinite && b->MeshNotFinite && d->MeshNotFinite);
 
-  // Both stay registered: the next change rebuilds them again.
+  // All stay registered: the next change rebuilds them again.
   EXPECT_NO_THROW(ResMgr->NotifyChanged("changing.ttf"));
   EXPECT_EQ(throwing->Errors, 2);
-  EXPECT_EQ(toldA.Told + toldB.Told + toldC.Told + toldFont.Told, 8);
+  EXPECT_EQ(toldA.Told + toldB.Told + toldC.Told + toldD.Told + toldFont.Told + toldFontA.Told, 12);
 }
 
 TEST_F(BoundReportsFixture, AGlyphThatThrowsInsideAFontsNotificationLeavesTheModelRegistered)
