@@ -141,8 +141,8 @@ TEST_F(BoundReportsFixture, EveryAddedReportReadsWithItsOwnInfos)
 TEST_F(BoundReportsFixture, AReportInsideAFontsNotificationEndsNeitherTheRebuildNorTheRound)
 {
   // The font's file is empty at first: no glyph, so the models build without a report. The new file's letters
-  // then overflow at 1e38 in every model, each of which reports while it rebuilds inside the font's notification:
-  // one model's handler throws, the other model has none.
+  // then overflow at 1e38 in three models, each of which reports while it rebuilds inside its font's notification:
+  // the first model's handler throws, the second and fourth have none.
   WriteRes("changing.ttf", "");
   vxm_CUtilPtr<ThrowingHandler> throwing(new ThrowingHandler());
   vxm_CUtilPtr<vxm_CEngFontStdModel> a = Model(ChangingModel("1e38"), throwing);
@@ -156,34 +156,30 @@ TEST_F(BoundReportsFixture, AReportInsideAFontsNotificationEndsNeitherTheRebuild
   vxm_CUtilPtr<vxm_CEngFontStdModel> d(
       new vxm_CEngFontStdModel(nullptr, "d", "", a->MemPool, a->UsageSet, a->LayerArray, a->ElemArray));
   // After the models, a recipient of each font itself.
-  vxm_TestCountingRecip toldA, toldB, toldC, toldD, toldFont, toldFontA;
-  a->RegisterNotif(&toldA);
-  b->RegisterNotif(&toldB);
-  c->RegisterNotif(&toldC);
-  d->RegisterNotif(&toldD);
-  ASSERT_TRUE(font->RegisterNotif(&toldFontA));
+  vxm_TestCountingRecip toldModel[4], toldFont[2];
+  vxm_CEngFontStdModel* const models[4] = {a, b, c, d};
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(models[i]->RegisterNotif(&toldModel[i]));
+  ASSERT_TRUE(font->RegisterNotif(&toldFont[0]));
   vxm_CUtilPtr<vxm_CEngFont> fontB = b->ElemArray.RefAt(0).Font;
   ASSERT_TRUE(fontB && fontB != font);
-  ASSERT_TRUE(fontB->RegisterNotif(&toldFont));
+  ASSERT_TRUE(fontB->RegisterNotif(&toldFont[1]));
 
-  CopyRes("tiny.ttf", "changing.ttf", true);
-  EXPECT_NO_THROW(ResMgr->NotifyChanged("changing.ttf"));
-  EXPECT_EQ(throwing->Errors, 1);
-  EXPECT_EQ(toldA.Told, 1);
-  EXPECT_EQ(toldB.Told, 1);
-  EXPECT_EQ(toldC.Told, 1);
-  EXPECT_EQ(toldD.Told, 1);
-  EXPECT_EQ(toldFont.Told, 1);
-  EXPECT_EQ(toldFontA.Told, 1);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    // The first round brings letters, the second the same file again; either way every recipient is told.
+    CopyRes("tiny.ttf", "changing.ttf", true);
+    EXPECT_NO_THROW(ResMgr->NotifyChanged("changing.ttf"));
+    EXPECT_EQ(throwing->Errors, round);
+    for (const vxm_TestCountingRecip& r : toldModel)
+      EXPECT_EQ(r.Told, round);
+    for (const vxm_TestCountingRecip& r : toldFont)
+      EXPECT_EQ(r.Told, round);
+    EXPECT_TRUE(a->MeshNotFinite && b->MeshNotFinite && d->MeshNotFinite);
+  }
   vxm_CUtilVec3f cen, ext;
   c->GetBound(cen, ext);
   EXPECT_GT(ext.x, 0.0f); // the third model was built with the new letters
-  EXPECT_TRUE(a->MeshNotFinite && b->MeshNotFinite && d->MeshNotFinite);
-
-  // All stay registered: the next change rebuilds them again.
-  EXPECT_NO_THROW(ResMgr->NotifyChanged("changing.ttf"));
-  EXPECT_EQ(throwing->Errors, 2);
-  EXPECT_EQ(toldA.Told + toldB.Told + toldC.Told + toldD.Told + toldFont.Told + toldFontA.Told, 12);
 }
 
 TEST_F(BoundReportsFixture, AGlyphThatThrowsInsideAFontsNotificationLeavesTheModelRegistered)
