@@ -165,7 +165,7 @@ BENCHMARK(BM_ModelFirstMesh)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->
 // three.js under node: the script times its own builds (see its head); one run of it serves both timings.
 struct ThreeRun {
   bool Done = false;
-  std::string Error;                                                 // empty when the run gave its figures
+  std::string Error; // empty when the run gave its figures
   double Seconds = 0, Triangles = 0, FileSeconds = 0, ParseSeconds = 0, FirstSeconds = 0; // seconds, triangles
 };
 
@@ -198,37 +198,37 @@ const ThreeRun& RunThree(int Chars)
   return run;
 }
 
-// A build from a font already parsed.
-void BM_ThreeTextGeometry(benchmark::State& State)
+// One of the script's timings as the iteration time of State; null when node gave none.
+const ThreeRun* TimeThree(benchmark::State& State, double ThreeRun::*Seconds)
 {
-  const int chars = static_cast<int>(State.range(0));
-  const ThreeRun& run = RunThree(chars);
+  const ThreeRun& run = RunThree(static_cast<int>(State.range(0)));
   for (auto _ : State) {
     if (!run.Error.empty()) {
       State.SkipWithError(run.Error.c_str());
-      return;
+      return nullptr;
     }
-    State.SetIterationTime(run.Seconds);
+    State.SetIterationTime(run.*Seconds);
   }
-  State.counters["triangles"] = run.Triangles;
-  g_Triangles["three " + std::to_string(chars)] = run.Triangles;
+  return &run;
+}
+
+// A build from a font already parsed.
+void BM_ThreeTextGeometry(benchmark::State& State)
+{
+  if (const ThreeRun* run = TimeThree(State, &ThreeRun::Seconds)) {
+    State.counters["triangles"] = run->Triangles;
+    g_Triangles["three " + std::to_string(State.range(0))] = run->Triangles;
+  }
 }
 BENCHMARK(BM_ThreeTextGeometry)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // From the font file to the geometry: read, parsed into a Font, one build.
 void BM_ThreeFromFile(benchmark::State& State)
 {
-  const int chars = static_cast<int>(State.range(0));
-  const ThreeRun& run = RunThree(chars);
-  for (auto _ : State) {
-    if (!run.Error.empty()) {
-      State.SkipWithError(run.Error.c_str());
-      return;
-    }
-    State.SetIterationTime(run.FileSeconds);
+  if (const ThreeRun* run = TimeThree(State, &ThreeRun::FileSeconds)) {
+    State.counters["parse_ms"] = run->ParseSeconds * 1e3;
+    State.counters["process_first_ms"] = run->FirstSeconds * 1e3;
   }
-  State.counters["parse_ms"] = run.ParseSeconds * 1e3;
-  State.counters["process_first_ms"] = run.FirstSeconds * 1e3;
 }
 BENCHMARK(BM_ThreeFromFile)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
