@@ -7,12 +7,11 @@
 // - a warm rebuild: the model is made once (its first build fills the font's glyph cache) and the engine's pool
 //   is filled by one build before the timing; each iteration builds the mesh in a pool frame of that pool.
 //   three.js builds from a font it has already parsed.
-// - from the font file to the first mesh: each iteration sets up a new font supplier and model supplier
-//   (FreeType started, no font loaded: outside the timing), then times the model string's request (the font
-//   file read and opened, the model parsed and built once) and its first GetMeshCompos, as the engine takes a
-//   new model. three.js times the same stages: the file read, its parse by the TTF loader into a Font, one
-//   build. Both sides run warm: the engine's pools have been filled and node has compiled the script's code
-//   (node's very first run in its process is shown beside).
+// - from the font file to the first mesh: each iteration times a new font supplier and model supplier set up
+//   (FreeType started), the model string's request (the font file read and opened, the model parsed and built
+//   once) and its first GetMeshCompos, as the engine takes a new model. three.js times the same stages: the
+//   file read, its parse by the TTF loader into a Font, one build. Both sides run warm: the engine's pools have
+//   been filled and node has compiled the script's code (node's very first run in its process is shown beside).
 // The closing lines give the time ratios and the triangle counts.
 #include <benchmark/benchmark.h>
 
@@ -21,6 +20,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+
+#include <unistd.h>
 
 #include "eng/font/std/eng_font_std_model.h"
 #include "eng/font/std/eng_font_std_modelsuppl.h"
@@ -66,8 +67,8 @@ struct Engine {
     Registry->Add("env", new vxm_CCompEnv(resMgr, new vxm_CUtilMemPool(), Atoms));
     NewSuppliers();
   }
-  // A font supplier (FreeType started, no font loaded) and a model supplier of its fonts, in place of the
-  // previous ones, which let go of their fonts with them.
+  // A font supplier (FreeType started, no font loaded) and a model supplier of its fonts; call DropSuppliers
+  // first to replace them.
   void NewSuppliers()
   {
     vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> fonts(new vxm_CEngFontStdVecFontSuppl());
@@ -78,6 +79,12 @@ struct Engine {
     chunk.Add("font_suppl", "fonts", "bench");
     Models = new vxm_CEngFontStdModelSuppl();
     Models->SetupInit(Handler, "", Registry, &chunk);
+  }
+  // Lets go of both suppliers, and of their fonts with them.
+  void DropSuppliers()
+  {
+    Models = nullptr;
+    Registry->Add("fonts", nullptr);
   }
   ~Engine() { Registry->Clear(); }
 
@@ -127,35 +134,38 @@ void BM_ModelMeshCompos(benchmark::State& State)
 BENCHMARK(BM_ModelMeshCompos)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // From the font file to the first mesh: new suppliers for each iteration, so that the font is read and opened
-// anew; only the request of the model and its first mesh are timed. The engine's pools are filled by a first
-// request outside the timing, as a running engine's are (three.js likewise runs warmed up): otherwise the
-// kernel's first touch of their pages would take most of the time.
+// anew; their setup, the request of the model and its first mesh are timed, the end of the previous ones is not.
+// The engine's pools are filled by a first request outside the timing, as a running engine's are (three.js
+// likewise runs warmed up): otherwise the kernel's first touch of their pages would take most of the time.
 void BM_ModelFirstMesh(benchmark::State& State)
 {
   const int chars = static_cast<int>(State.range(0));
   Engine engine;
   vxm_CUtilMemPool pool;
   int triangles = 0;
-  // The mesh of the model that Models gives for Chars characters, with its triangles counted.
+  // The model that Models gives for Chars characters, after its first mesh, whose triangles are counted.
   auto firstMesh = [&]() {
     vxm_CUtilPtr<vxm_CEngModel> model = engine.Model(chars);
-    if (!model)
-      return false;
-    vxm_CUtilMemPoolFrm frm(&pool);
-    vxm_CEngMeshCompos compos;
-    model->GetMeshCompos(0, 0, &pool, engine.Draw, 0, 0, 0.0f, 0.0f, true, compos);
-    benchmark::DoNotOptimize(compos.MeshData);
-    triangles = compos.MeshData ? compos.MeshData->Topol.IdxCnt / 3 : 0;
-    return true;
+    if (model) {
+      vxm_CUtilMemPoolFrm frm(&pool);
+      vxm_CEngMeshCompos compos;
+      model->GetMeshCompos(0, 0, &pool, engine.Draw, 0, 0, 0.0f, 0.0f, true, compos);
+      benchmark::DoNotOptimize(compos.MeshData);
+      triangles = compos.MeshData ? compos.MeshData->Topol.IdxCnt / 3 : 0;
+    }
+    return model;
   };
-  if (!firstMesh()) {
+  vxm_CUtilPtr<vxm_CEngModel> model = firstMesh();
+  if (!model) {
     State.SkipWithError("no model");
     return;
   }
   for (auto _ : State) {
-    engine.NewSuppliers();
+    model = nullptr;
+    engine.DropSuppliers();
     const auto start = std::chrono::steady_clock::now();
-    firstMesh();
+    engine.NewSuppliers();
+    model = firstMesh();
     State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   State.counters["triangles"] = triangles;
@@ -235,6 +245,8 @@ BENCHMARK(BM_ThreeFromFile)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(ben
 // Keeps each run's time per iteration for the closing lines.
 class Reporter : public benchmark::ConsoleReporter {
 public:
+  // In colour only on a terminal, so that piped output reads as text.
+  Reporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& Runs) override
   {
     for (const Run& r : Runs)
@@ -264,8 +276,8 @@ int main(int argc, char** argv)
   const double first1k = at("BM_ModelFirstMesh/1000/manual_time"),
                threeFile1k = at("BM_ThreeFromFile/1000/iterations:1/manual_time");
   if (first1k > 0 && threeFile1k > 0)
-    std::printf("1,000 characters from the font file (file read and parsed, first mesh; node warmed up): three.js "
-                "TTFLoader and TextGeometry %.1f ms (parse %.1f ms), model string to first mesh %.2f ms: "
+    std::printf("1,000 characters from the font file (font read and parsed on both sides, both warm): three.js "
+                "TTFLoader and TextGeometry %.1f ms (parse %.1f ms), suppliers, model string and first mesh %.2f ms: "
                 "%.1f times faster\n",
                 threeFile1k * 1e3, RunThree(1000).ParseSeconds * 1e3, first1k * 1e3, threeFile1k / first1k);
   const double m100 = at("BM_ModelMeshCompos/100"), m10k = at("BM_ModelMeshCompos/10000");
