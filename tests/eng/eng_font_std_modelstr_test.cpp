@@ -172,7 +172,7 @@ std::string BadlyAligned(int Count, bool Faults)
     const std::string n = std::to_string(i);
     const std::string base = Faults && i % 2 == 0 ? n + ",0" : n + ",0,0";
     const std::string up = Faults && i % 3 == 1 ? "0,z,0" : "0,1,0";
-    d += "|f" + n + "#12,,|" + base + "|1,0,0|" + up + "|0,0,-1|0.5,0.25|1,1|xq|t" + n;
+    d += "|f" + n + "#12,,|" + base + "|1,0,0|" + up + "|0,0,-1|0.5,0.25|1,1|xq|text" + n;
   }
   return d;
 }
@@ -586,7 +586,7 @@ TEST(ModelStr, HostileStringsEndWithAResult)
 // ends with one report of its own.
 TEST(ModelStr, FloodsOfFaultsDropReportsButReadEveryElement)
 {
-  // Without a fault spent, every element of bars alone takes nine of them.
+  // Within the budget, bars alone make one element of every nine, and one more at the end.
   for (int n : {0, 1, 8, 9, 10, 100, 1000}) {
     Budgeted small("u|a,b,c,d,e|" + std::string(n, '|'), vxm_CEngFontStdModelReportBudget::kBudget);
     EXPECT_EQ(small.Elems.GetCnt(), n / 9 + 1) << n;
@@ -680,11 +680,12 @@ TEST(ModelStr, ABudgetSpentAnywhereKeepsEveryElementAndClosesWithOneReport)
   }
 }
 
-// 3,000 elements of 60 bytes, each with an alignment that is rejected: every report carries the 180 KB string, so
-// about half of them fit the budget. Every element is read as without a budget.
+// 3,000 elements of about 60 bytes, each with an alignment that is rejected: every report carries the 180 KB
+// string, so about half of them fit the budget. Every element is read as without a budget.
 TEST(ModelStr, ThreeThousandBadAlignmentsKeepEveryElement)
 {
   const std::string desc = BadlyAligned(3000, false);
+  ASSERT_GT(desc.size(), 180000u);
   Budgeted budgeted(desc, vxm_CEngFontStdModelReportBudget::kBudget);
   Budgeted whole(desc, kNoLimit);
   ASSERT_EQ(whole.Elems.GetCnt(), 3000);

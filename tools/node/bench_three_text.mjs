@@ -62,5 +62,5 @@ for (let i = 0; i < rounds; ++i) {
   fileSeconds += run.whole / rounds;
   parseSeconds += run.parse / rounds;
 }
-console.log(JSON.stringify({ seconds, triangles, vertices, chars, file_seconds: fileSeconds, parse_seconds: parseSeconds,
-                             process_first_seconds: first.whole }));
+console.log(JSON.stringify({ seconds, triangles, vertices, chars, file_seconds: fileSeconds,
+                             parse_seconds: parseSeconds, process_first_seconds: first.whole }));
