@@ -179,7 +179,8 @@ TEST_F(ModelMeshFonts, EveryGlyphGivesFiniteArrays)
 }
 
 // The mitre on real outlines: every vertex's bevel direction has the component 1 along its own normal, so each
-// inset edge runs at the bevel width from its outline edge; vertices at one position share one direction.
+// inset edge runs at the bevel width from its outline edge, unless the mitre limit cut it back to length 4 along
+// the same direction; vertices at one position share one direction.
 TEST_F(ModelMeshFonts, BevelDirectionsOfRealOutlinesAreMitres)
 {
   for (const char* desc : {"DejaVuSans.ttf#48,,", "NimbusSans.otf#48,,"}) {
@@ -199,7 +200,12 @@ TEST_F(ModelMeshFonts, BevelDirectionsOfRealOutlinesAreMitres)
       int off = 0;
       for (int i = 0; i < n; ++i) {
         const double along = double(d[i].x) * nr[i].x + double(d[i].y) * nr[i].y;
-        off += std::fabs(along - 1.0) > 1e-5 * std::max(1.0, double(d[i].GetLen()));
+        const double len = d[i].GetLen();
+        EXPECT_LE(len, 4.0 * (1.0 + 1e-6)) << i;
+        if (std::fabs(len - 4.0) > 1e-5)
+          off += std::fabs(along - 1.0) > 1e-5 * std::max(1.0, len);
+        else
+          off += along > 1.0 + 1e-5 * len; // cut back: less than the mitre's 1
         auto [it, fresh] = shared.emplace(std::make_pair(p[i].x + 0.0f, p[i].y + 0.0f), d[i]);
         if (!fresh) {
           EXPECT_EQ(it->second, d[i]) << i;

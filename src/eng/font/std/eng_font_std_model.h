@@ -48,6 +48,10 @@ public:
 // is left empty with one report per own build, so that a text of megabytes cannot take the machine's memory.
 constexpr long long vxm_EngFontStdModelMaxVerts = 1LL << 23;
 
+// The longest bevel direction, in units of the bevel width: corners sharper than about 29 degrees, whose mitre
+// would be longer, are cut back to it (the customary mitre limit of vector drawing).
+constexpr float vxm_EngFontStdModelMitreLimit = 4.0f;
+
 // Keeps copies of its usage set, layers and elements (each element holds its font) and no mesh: the mesh
 // is built anew in a memory pool whenever it is needed. Builds once at construction and again whenever
 // one of its fonts reloads (bounds and font registrations, then its own recipients are told); builds for
@@ -154,7 +158,8 @@ public:
 
   // The bloat direction of each of the Cnt vertices (Points, Normals: a glyph's outline), in a new array in
   // MemPool that the caller's pool frame releases: the direction whose inset p - W * direction lies at distance
-  // W from the lines of both segments meeting at p (a mitre, without limit). Vertices at one exact position
+  // W from the lines of both segments meeting at p (a mitre), shortened along the same bisector to the length
+  // vxm_EngFontStdModelMitreLimit where it is longer. Vertices at one exact position
   // share one direction, formed from the first and the last normal met there. Where that direction is not
   // finite (exactly opposite normals, a point or a normal with a NaN or an infinity) a vertex takes its own
   // unit normal, and (0, 0) when that is not finite either.
