@@ -19,6 +19,8 @@
 #include "vexmora_util/util_atom.h"
 #include "vexmora_util/util_mempool.h"
 
+class vxm_CEngFontStdModelInsetCache;
+
 // True when neither coordinate of V is infinite or NaN.
 inline bool vxm_EngFontStdModelIsFinite(const vxm_CUtilVec2f& V)
 {
@@ -169,7 +171,10 @@ public:
   // Appends Glyph, placed with its origin at Pos, to the five sub-meshes front, back, side, front bevel and back
   // bevel: per sub-mesh an index array (triangles as triples, counted from the start of that sub-mesh's point
   // array), point, normal and texture-coordinate arrays, which grow together from MemPool. The back and the
-  // side walls only when Extrude is not (0, 0, 0); the bevels only when W > 0 and D > 0. A null glyph, and a
+  // side walls only when Extrude is not (0, 0, 0); the bevels only when W > 0 and D > 0. With a bevel the face
+  // triangles are those of the inset points over the outline's edges, and a glyph whose inset at W is not sound
+  // (vxm_EngFontStdModelCalcInset) is built at the smaller width found there; InsetCache, when given, keeps
+  // these per glyph and width for the rest of a build. A null glyph, and a
   // glyph whose geometry cannot be meshed (a point or arc-length coordinate that is not finite, an index
   // beyond its vertices), adds nothing. A normal that cannot be formed (a degenerate frame, a glyph normal
   // that is not finite) is (0, 0, 0).
@@ -188,7 +193,8 @@ public:
       vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontBevTexCoordArray,
       vxm_CUtilMemPoolArray<unsigned int>& BackBevIdxArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevPointArray,
       vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevNormalArray,
-      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray);
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray,
+      vxm_CEngFontStdModelInsetCache* InsetCache = nullptr);
 
   // Front face vertex: FrontPoint = Pos + Forw * g.x + Up * g.y with the inset point g = p - GlyphBloat * W;
   // FrontTexCoord = CalcFrontTexCoord(g).
