@@ -7,10 +7,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -248,23 +248,45 @@ GlbFacing ReadGlbFacing(const std::string& Path)
   const std::size_t jsonLen = u32(12);
   const std::string json = data.substr(20, jsonLen);
   const std::size_t binAt = 20 + jsonLen + 8;
+  // The number after Key at or after At (moving At past it), or -1 when Key does not follow.
+  auto numAfter = [&json](std::size_t& At, const char* Key) -> long {
+    const std::size_t k = json.find(Key, At);
+    if (k == std::string::npos)
+      return -1;
+    At = k + std::strlen(Key);
+    return std::strtol(json.c_str() + At, nullptr, 10);
+  };
   std::vector<std::size_t> views;
-  const std::regex viewRe("\\{\"buffer\":0,\"byteOffset\":([0-9]+)");
-  for (std::sregex_iterator it(json.begin(), json.end(), viewRe), end; it != end; ++it)
-    views.push_back(std::stoul((*it)[1]));
+  for (std::size_t at = json.find("\"bufferViews\":"); at != std::string::npos && (at = json.find("{\"buffer\":0,", at)) != std::string::npos;)
+    views.push_back(static_cast<std::size_t>(numAfter(at, "\"byteOffset\":")));
   struct Acc {
     std::size_t At;
     int Cnt;
   };
   std::vector<Acc> accs;
-  const std::regex accRe("\\{\"bufferView\":([0-9]+),\"byteOffset\":([0-9]+),\"componentType\":[0-9]+,\"count\":([0-9]+)");
-  for (std::sregex_iterator it(json.begin(), json.end(), accRe), end; it != end; ++it)
-    accs.push_back({binAt + views.at(std::stoul((*it)[1])) + std::stoul((*it)[2]), std::stoi((*it)[3])});
-  const std::regex primRe("\"POSITION\":([0-9]+),\"NORMAL\":([0-9]+)[^}]*\\},\"indices\":([0-9]+)");
+  for (std::size_t at = 0; (at = json.find("{\"bufferView\":", at)) != std::string::npos;) {
+    const long view = numAfter(at, "\"bufferView\":"), offset = numAfter(at, "\"byteOffset\":"),
+               cnt = numAfter(at, "\"count\":");
+    accs.push_back({binAt + views.at(static_cast<std::size_t>(view)) + static_cast<std::size_t>(offset),
+                    static_cast<int>(cnt)});
+  }
+  struct Prim {
+    long Pos, Normal, Idx;
+  };
+  std::vector<Prim> prims;
+  for (std::size_t at = 0; json.find("\"POSITION\":", at) != std::string::npos;) {
+    Prim p;
+    p.Pos = numAfter(at, "\"POSITION\":");
+    if (json.find("\"NORMAL\":", at) > json.find("\"indices\":", at))
+      return r; // a primitive without normals
+    p.Normal = numAfter(at, "\"NORMAL\":");
+    p.Idx = numAfter(at, "\"indices\":");
+    prims.push_back(p);
+  }
   r = {0, 0};
-  for (std::sregex_iterator it(json.begin(), json.end(), primRe), end; it != end; ++it) {
-    const Acc pos = accs.at(std::stoul((*it)[1])), nrm = accs.at(std::stoul((*it)[2])),
-              idx = accs.at(std::stoul((*it)[3]));
+  for (const Prim& pr : prims) {
+    const Acc pos = accs.at(static_cast<std::size_t>(pr.Pos)), nrm = accs.at(static_cast<std::size_t>(pr.Normal)),
+              idx = accs.at(static_cast<std::size_t>(pr.Idx));
     auto vec = [&](const Acc& A, std::uint32_t I, double* Out) {
       float v[3];
       std::memcpy(v, data.data() + A.At + 12 * I, 12);

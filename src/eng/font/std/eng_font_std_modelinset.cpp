@@ -141,10 +141,9 @@ bool ClosesUp(vxm_CUtilMemPool* MemPool, int N, const vxm_CUtilVec2f* Q, int Edg
 }
 } // namespace
 
-bool vxm_EngFontStdModelInsetIsSound(vxm_CUtilMemPool* MemPool, int N, const vxm_CUtilVec2f* P,
-                                     const vxm_CUtilVec2f* G, int EdgeCnt, const unsigned int* O)
+bool vxm_EngFontStdModelInsetIsSound(vxm_CUtilMemPool* MemPool, const vxm_CUtilVec2f* P, const vxm_CUtilVec2f* G,
+                                     int EdgeCnt, const unsigned int* O)
 {
-  (void)N;
   // An inset edge that turns round against its own edge, or shrinks to a point.
   for (int e = 0; e < EdgeCnt; ++e) {
     const unsigned int a = O[2 * e], b = O[2 * e + 1];
@@ -179,9 +178,15 @@ bool vxm_EngFontStdModelInsetIsSound(vxm_CUtilMemPool* MemPool, int N, const vxm
     }
   const int cnt = 2 * EdgeCnt;
   std::sort(edges, edges + cnt, [](const SweepEdge& L, const SweepEdge& R) { return L.MinX < R.MinX; });
+  // A real glyph pairs a few thousand edges at most; an outline that would pair more than
+  // vxm_EngFontStdModelInsetMaxPairs (a damaged font's thousands of overlapping curves) counts as not sound
+  // rather than take seconds.
+  long long pairs = 0;
   for (int i = 0; i < cnt; ++i) {
     const SweepEdge& s = edges[i];
     for (int j = i + 1; j < cnt && edges[j].MinX <= s.MaxX; ++j) {
+      if (++pairs > vxm_EngFontStdModelInsetMaxPairs)
+        return false;
       const SweepEdge& t = edges[j];
       if (!s.Inset && !t.Inset)
         continue;
@@ -206,7 +211,7 @@ void vxm_EngFontStdModelCalcInset(vxm_CUtilMemPool* MemPool, int N, const vxm_CU
     // The inset points as the face vertices have them.
     for (int i = 0; i < N; ++i)
       G[i] = P[i] - Out.Bloat[i] * Width;
-    if (!vxm_EngFontStdModelInsetIsSound(MemPool, N, P, G, EdgeCnt, O))
+    if (!vxm_EngFontStdModelInsetIsSound(MemPool, P, G, EdgeCnt, O))
       continue;
     vxm_CUtilMemPoolArray<unsigned int> tri;
     if (!vxm_EngFontStdTriangulate(MemPool, N, G, 2 * EdgeCnt, O, tri) &&

@@ -23,13 +23,17 @@ struct vxm_CEngFontStdModelInset {
                                          // glyph's vertices; at Width 0 the glyph's own interior
 };
 
-// True when the inset outline G (the glyph's N points P moved inwards; the same EdgeCnt edges, OutlineIdx[2e] to
-// OutlineIdx[2e + 1]) is the outline of a smaller glyph inside this one: no inset edge turns round against its
-// own edge (its ring quad would twist) or shrinks to a point, no two inset edges meet other than at a shared
-// end, no inset edge meets an edge of the outline, and the first point of every contour lies inside the
-// outline (nonzero winding). Scratch from MemPool.
-bool vxm_EngFontStdModelInsetIsSound(vxm_CUtilMemPool* MemPool, int N, const vxm_CUtilVec2f* P,
-                                     const vxm_CUtilVec2f* G, int EdgeCnt, const unsigned int* OutlineIdx);
+// The most pairs of edges whose x ranges overlap that the test of one inset outline looks at: 2^24, a fraction of a
+// second; a real glyph's outline needs far fewer.
+constexpr long long vxm_EngFontStdModelInsetMaxPairs = 1LL << 24;
+
+// True when the inset outline G (the glyph's points P moved inwards, one for one; the same EdgeCnt edges,
+// OutlineIdx[2e] to OutlineIdx[2e + 1]) is the outline of a smaller glyph inside this one: no inset edge turns
+// round against its own edge (its ring quad would twist) or shrinks to a point, no two inset edges meet other than
+// at a shared end, no inset edge meets an edge of the outline, and the first point of every contour lies inside
+// the outline (nonzero winding). False as well past vxm_EngFontStdModelInsetMaxPairs. Scratch from MemPool.
+bool vxm_EngFontStdModelInsetIsSound(vxm_CUtilMemPool* MemPool, const vxm_CUtilVec2f* P, const vxm_CUtilVec2f* G,
+                                     int EdgeCnt, const unsigned int* OutlineIdx);
 
 // Inset of a glyph (N vertices P with normals Nrm, EdgeCnt outline edges, TriCnt interior triangles) at bevel width
 // W > 0: the first of W, W / 2, ... (vxm_EngFontStdModelInsetHalvings halvings) whose inset points
