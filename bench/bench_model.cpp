@@ -23,6 +23,7 @@
 
 #include <unistd.h>
 
+#include "bench_model_suppliers.h"
 #include "eng/font/std/eng_font_std_model.h"
 #include "eng/font/std/eng_font_std_modelsuppl.h"
 #include "eng/font/std/eng_font_std_vecsuppl.h"
@@ -71,14 +72,7 @@ struct Engine {
   // first to replace them.
   void NewSuppliers()
   {
-    vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> fonts(new vxm_CEngFontStdVecFontSuppl());
-    vxm_CUtilQlbChunk chunk;
-    chunk.Add("env", "env", "bench");
-    fonts->SetupInit(Handler, "", Registry, &chunk);
-    Registry->Add("fonts", fonts);
-    chunk.Add("font_suppl", "fonts", "bench");
-    Models = new vxm_CEngFontStdModelSuppl();
-    Models->SetupInit(Handler, "", Registry, &chunk);
+    Models = vxm_BenchModelSuppliers(Handler, Registry);
   }
   // Lets go of both suppliers, and of their fonts with them.
   void DropSuppliers()

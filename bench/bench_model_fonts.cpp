@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 
+#include "bench_model_suppliers.h"
 #include "eng/font/std/eng_font_std_model.h"
 #include "eng/font/std/eng_font_std_modelsuppl.h"
 #include "eng/font/std/eng_font_std_vecsuppl.h"
@@ -38,7 +39,7 @@ struct Engine {
   vxm_CUtilPtr<vxm_CUtilAtomMgr> Atoms{new vxm_CUtilAtomMgr()};
   vxm_CUtilPtr<vxm_CCompRegistry> Registry{new vxm_CCompRegistry()};
   vxm_CUtilPtr<vxm_CCompResMgr> ResMgr;
-  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> Models{new vxm_CEngFontStdModelSuppl()};
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> Models;
 
   Engine()
   {
@@ -47,13 +48,7 @@ struct Engine {
     std::filesystem::copy_file(kDejaVuSans, Dir + "/DejaVuSans.ttf", std::filesystem::copy_options::overwrite_existing);
     ResMgr = new vxm_CCompResMgr(Rec, Dir.c_str());
     Registry->Add("env", new vxm_CCompEnv(ResMgr, new vxm_CUtilMemPool(), Atoms));
-    vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> fonts(new vxm_CEngFontStdVecFontSuppl());
-    vxm_CUtilQlbChunk chunk;
-    chunk.Add("env", "env", "bench");
-    fonts->SetupInit(Rec, "", Registry, &chunk);
-    Registry->Add("fonts", fonts);
-    chunk.Add("font_suppl", "fonts", "bench");
-    Models->SetupInit(Rec, "", Registry, &chunk);
+    Models = vxm_BenchModelSuppliers(Rec, Registry);
   }
   ~Engine()
   {
