@@ -7,12 +7,13 @@
 // held in the pool at once, MiB) and glyph_mb (the glyph's own five arrays, MiB).
 //
 // BM_VertexBoundCensus: every code point of the character map of DejaVu Sans, Droid Sans Fallback and Nimbus Sans
-// (OpenType/CFF) at 48 pixels, with 5 (the default), 64 and 200 steps per radian. Counters: codes (code points
-// of the map), refused (glyphs beyond the vertex bound, reported "mod/font/lib_font_font.glyph_too_complex"),
-// triang_failed (glyphs whose interior failed), max_verts (the most vertices of a glyph that was made) and
-// max_verts_code (its code point), max_glyph_ms (the longest creation of one glyph) and max_glyph_ms_code. The
-// refused code points and those whose interior failed are printed on standard output, a line each per font and
-// setting.
+// (OpenType/CFF) at 48 pixels, with 5 (the default), 64, 200, 400 and 1e30 steps per radian (1e30 times a curve's
+// turning lies beyond the int range: one step per curve). Counters: codes (code points of the map), refused
+// (glyphs beyond the vertex bound, reported "mod/font/lib_font_font.glyph_too_complex"), triang_failed (glyphs
+// whose interior failed), max_verts (the most vertices of a glyph that was made) and max_verts_code (its code
+// point), max_glyph_ms (the longest creation of one glyph) and max_glyph_ms_code. The refused code points, those
+// whose interior failed, and the densest and the slowest glyph are printed on standard output, a line each per font
+// and setting.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -96,7 +97,7 @@ void BM_DensestGlyph(benchmark::State& State)
   State.SetLabel("DejaVuSans.ttf#48,,200 U+2603");
 }
 
-const char* const kSubdivs[] = {"5", "64", "200"};
+const char* const kSubdivs[] = {"5", "64", "200", "400", "1e30"};
 
 void BM_VertexBoundCensus(benchmark::State& State)
 {
@@ -163,9 +164,10 @@ void BM_VertexBoundCensus(benchmark::State& State)
   std::printf("\n%s: %d interiors failed:", label.c_str(), failed);
   for (int c : failedCodes)
     std::printf(" U+%04X", c);
-  std::printf("\n");
+  std::printf("\n%s: most vertices %d (U+%04X), longest glyph %.1f ms (U+%04X)\n", label.c_str(), maxVerts,
+              maxVertsCode, maxMs, maxMsCode);
 }
 } // namespace
 
 BENCHMARK(BM_DensestGlyph)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VertexBoundCensus)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_VertexBoundCensus)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}})->Iterations(1)->Unit(benchmark::kSecond);

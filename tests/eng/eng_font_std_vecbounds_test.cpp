@@ -11,16 +11,9 @@
 #include <vector>
 
 #include "support/rast_fixture.h"
+#include "support/test_asan.h"
 #include "support/test_child.h"
 #include "support/vecglyph_check.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VXM_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VXM_TEST_ASAN 1
-#endif
-#endif
 
 namespace {
 const char* const kTooLarge = "mod/font/lib_font_font.glyph_too_large";

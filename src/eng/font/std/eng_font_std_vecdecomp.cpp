@@ -169,13 +169,7 @@ long long vxm_EngFontStdVecOutlineVertCnt(const FT_Outline& Outline, float Subdi
 {
   // The pen starts where the flattening's does, though FreeType moves it before the first segment.
   TVertCount count{SubdivPerRad, vxm_CUtilVec2f(0.0f, 0.0f), 0};
-  FT_Outline_Funcs funcs;
-  funcs.move_to = CountMoveTo;
-  funcs.line_to = CountLineTo;
-  funcs.conic_to = CountConicTo;
-  funcs.cubic_to = CountCubicTo;
-  funcs.shift = 0;
-  funcs.delta = 0;
+  const FT_Outline_Funcs funcs = {CountMoveTo, CountLineTo, CountConicTo, CountCubicTo, 0, 0};
   // FreeType's walk only reads the outline; its parameter is not const.
   FT_Outline_Decompose(const_cast<FT_Outline*>(&Outline), &funcs, &count);
   return count.VertCnt;
