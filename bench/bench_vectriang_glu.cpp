@@ -84,9 +84,8 @@ void BM_Ours(benchmark::State& State)
       const vxm_TestOutline& o = g.Outline;
       vxm_CUtilMemPoolFrm frm(&pool);
       vxm_CUtilMemPoolArray<unsigned int> result;
-      bool ok = vxm_EngFontStdTriangulate(&pool, o.PointCnt(), o.Points.data(), o.IdxCnt(), o.Indices.data(), result);
-      if (!ok)
-        ok = vxm_EngFontStdTriangulateLoops(&pool, o.PointCnt(), o.Points.data(), o.IdxCnt(), o.Indices.data(), result);
+      const bool ok =
+          vxm_EngFontStdTriangulateGlyph(&pool, o.PointCnt(), o.Points.data(), o.IdxCnt(), o.Indices.data(), result);
       benchmark::DoNotOptimize(result.GetPtr());
       tris += result.GetCnt() / 3;
       failed += !ok;

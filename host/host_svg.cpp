@@ -28,6 +28,9 @@ bool vxm_HostWriteTextSvg(vxm_CEngFont* Font, vxm_CUtilMemPool* Pool, const char
   std::vector<TPlaced> glyphs;
   vxm_CUtilVec2f pen(0.0f, 0.0f);
   float minX = 0.0f, maxX = 1.0f, minY = -Font->GetDescender(), maxY = Font->GetAscender();
+  // The largest side of a glyph's box: strokes, ticks and margins are drawn in proportion to it, so that the
+  // picture looks the same whatever the units of the glyphs (pixels, or font units / 64 at size 0).
+  float glyphSide = 0.0f;
   for (const char* p = Text; *p;) {
     const int code = vxm_CUtilUnicodeStr::Parse(p);
     vxm_CUtilPtr<vxm_CEngGlyph> g = Font->GetGlyph(code);
@@ -43,7 +46,10 @@ bool vxm_HostWriteTextSvg(vxm_CEngFont* Font, vxm_CUtilMemPool* Pool, const char
     g->GetGeometry(Pool, vertCnt, points, normals, coords, edgeIdxCnt, edges, triIdxCnt, tris);
     TPlaced t;
     t.Code = code;
+    vxm_CUtilVec2f lo(0.0f, 0.0f), hi(0.0f, 0.0f);
     for (int i = 0; i < vertCnt; ++i) {
+      lo = i == 0 ? points[i] : vxm_CUtilVec2f(std::min(lo.x, points[i].x), std::min(lo.y, points[i].y));
+      hi = i == 0 ? points[i] : vxm_CUtilVec2f(std::max(hi.x, points[i].x), std::max(hi.y, points[i].y));
       t.Points.push_back(points[i] + pen);
       t.Normals.push_back(normals[i]);
       minX = std::min(minX, t.Points.back().x);
@@ -51,6 +57,7 @@ bool vxm_HostWriteTextSvg(vxm_CEngFont* Font, vxm_CUtilMemPool* Pool, const char
       minY = std::min(minY, t.Points.back().y);
       maxY = std::max(maxY, t.Points.back().y);
     }
+    glyphSide = std::max({glyphSide, hi.x - lo.x, hi.y - lo.y});
     t.Edges.assign(edges, edges + edgeIdxCnt);
     t.Triangles.assign(tris, tris + triIdxCnt);
     std::printf("  U+%04X: %d points, %d edges, %d triangles, advance (%g, %g)\n", code, vertCnt, edgeIdxCnt / 2,
@@ -65,8 +72,9 @@ bool vxm_HostWriteTextSvg(vxm_CEngFont* Font, vxm_CUtilMemPool* Pool, const char
     std::fprintf(stderr, "host: cannot write %s\n", Path);
     return false;
   }
-  const float height = std::max(Font->GetHeight(), 1.0f);
-  const float margin = height * 0.1f, tick = height * 0.03f, stroke = height * 0.004f;
+  // Without outlines (spaces only) the font's height stands in; a glyph's largest side is about two thirds of it.
+  const float unit = glyphSide > 0.0f ? glyphSide * 1.5f : std::max(Font->GetHeight(), 1.0f);
+  const float margin = unit * 0.1f, tick = unit * 0.03f, stroke = unit * 0.004f;
   // Font y up: the picture's y is -y, so the view box starts at -maxY; 1200 pixels across.
   const float x0 = minX - margin, y0 = -maxY - margin, w = maxX - minX + 2 * margin, h = maxY - minY + 2 * margin;
   std::fprintf(f,

@@ -111,7 +111,8 @@ TEST_F(ModelMeshFonts, PrintableGlyphsGiveClosedSurfacesOfTheExtrudedVolume)
       const int failedBefore = Rec->CountKey(kTriangFailed);
       vxm_CUtilPtr<vxm_CEngGlyph> g = font->GetGlyph(code);
       ASSERT_TRUE(g);
-      // Glyphs whose contours overlap keep only the triangles made before the triangulator gave up.
+      // Glyphs whose interior could not be triangulated keep triangles that tile the outline, or none: no closed
+      // mesh to check.
       const bool overlapping = Rec->CountKey(kTriangFailed) != failedBefore;
       vxm_CUtilMemPoolFrm frm(&Pool);
       const double area = vxm_TestOutlineArea(*static_cast<vxm_CEngFontStdVecGlyph*>(static_cast<vxm_CEngGlyph*>(g)));

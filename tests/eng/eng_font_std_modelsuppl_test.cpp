@@ -116,6 +116,32 @@ TEST_F(ModelSupplFixture, CreatesAModelOfTheStringWithItsFontsAndUsages)
   EXPECT_NE(static_cast<vxm_CEngFontStdModel*>(again), static_cast<vxm_CEngFontStdModel*>(m));
 }
 
+// Aligned 'm' or 't', an element moves along its up vector by half or all of its font's ascender, in the units of
+// the glyphs at every size: at size 0 (font units / 64) DejaVu Sans's ascender is 29.7.
+TEST_F(ModelSupplFixture, AlignmentUpAndDownMovesByTheAscenderInTheGlyphsUnits)
+{
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl();
+  for (const char* font : {"DejaVuSans.ttf#0,,", "DejaVuSans.ttf#48,,"}) {
+    SCOPED_TRACE(font);
+    const float ascender = VecFont(VecSuppl, font)->GetAscender();
+    float centreY[3];
+    const char* const aligns[] = {"b", "m", "t"};
+    for (int a = 0; a < 3; ++a) {
+      const std::string desc =
+          std::string("u|a,b,c,d,e|") + font + "|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1|" + aligns[a] + "|H";
+      vxm_CUtilPtr<vxm_CEngFontStdModel> m = Model(s, desc.c_str());
+      ASSERT_TRUE(m);
+      vxm_CUtilVec3f cen, ext;
+      m->GetBound(cen, ext);
+      ASSERT_GT(ext.y, 0.0f);
+      centreY[a] = cen.y;
+    }
+    EXPECT_NEAR(centreY[1] - centreY[0], ascender * 0.5f, 1e-3f);
+    EXPECT_NEAR(centreY[2] - centreY[0], ascender, 1e-3f);
+  }
+  EXPECT_NEAR(VecFont(VecSuppl, "DejaVuSans.ttf#0,,")->GetAscender(), 29.7f, 0.01f);
+}
+
 TEST_F(ModelSupplFixture, AnyVersionIsServedAndFontsAreAskedAtTheModulesOwn)
 {
   vxm_CUtilPtr<RecordingSuppl> fonts(new RecordingSuppl());

@@ -1,6 +1,6 @@
 // Raster glyphs that outside input makes too large: a damaged font whose glyph 0 claims thousands of
 // em, fonts at sizes no texture can hold, and real fonts, whose every raster and vector glyph must stay
-// inside the bounds.
+// inside the bounds (and whose vector glyphs that fail to triangulate keep an interior that tiles, or none).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,10 +11,12 @@
 #include "support/rast_fixture.h"
 #include "support/test_asan.h"
 #include "support/test_child.h"
+#include "support/vecglyph_check.h"
 #include "vexmora_util/util_bitmap.h"
 
 namespace {
 const char* const kTooLarge = "mod/font/lib_font_font.glyph_too_large";
+const char* const kTriangFailed = "eng/tex/font/eng_font_std_fontvec.triangul_failed";
 const std::string kHugeNotdef = std::string(VXM_TEST_SOURCE_DIR) + "/fonts/bad/huge-notdef.ttf";
 
 // Code points that huge-notdef.ttf lacks, so that each one gets its damaged glyph 0.
@@ -147,15 +149,27 @@ TEST_F(RastFixture, EveryGlyphOfRealFontsStaysInsideTheBounds)
         ASSERT_NE(font, nullptr);
         ASSERT_NE(face, nullptr);
         Rec->Clear();
-        int codes = 0, missing = 0;
+        int codes = 0, missing = 0, failedInteriors = 0;
         FT_UInt index = 0;
         for (FT_ULong c = FT_Get_First_Char(face, &index); index != 0 && codes < kind.MaxCodes;
              c = FT_Get_Next_Char(face, c, &index)) {
           ++codes;
-          missing += !font->GetGlyph(static_cast<int>(c));
+          const int failedBefore = Rec->CountKey(kTriangFailed);
+          vxm_CUtilPtr<vxm_CEngGlyph> g = font->GetGlyph(static_cast<int>(c));
+          missing += !g;
+          // A vector glyph whose interior could not be triangulated keeps triangles that tile its outline, or none.
+          if (g && kind.Vec && Rec->CountKey(kTriangFailed) != failedBefore) {
+            const auto* vg = static_cast<vxm_CEngFontStdVecGlyph*>(static_cast<vxm_CEngGlyph*>(g));
+            EXPECT_TRUE(vg->InteriorIdxCnt == 0 || vxm_TestVecInteriorTiles(*vg)) << "code " << c;
+            ++failedInteriors;
+          }
         }
         EXPECT_GT(codes, 200);
         EXPECT_EQ(missing, 0);
+        // At one pixel, emboldened and slanted, the contours of many glyphs touch or cross: the check above runs.
+        if (std::string(opts) == "#1,bs,") {
+          EXPECT_GT(failedInteriors, 10);
+        }
         EXPECT_EQ(Rec->CountKey(kTooLarge) + Rec->CountKey("mod/font/lib_font_font.glyph_too_complex"), 0);
       }
 }

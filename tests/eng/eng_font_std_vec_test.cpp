@@ -2,7 +2,9 @@
 // (unscaled and scaled outlines, vertical layout, subdivisions, PostScript orientation), the glyph's geometry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -177,6 +179,100 @@ TEST_F(VecFixture, FreeTypeThatCannotStart)
   EXPECT_EQ(f->GetHeight(), 0.0f);
 }
 
+namespace {
+// A handler that throws every error it is handed.
+struct ThrowingHandler : vxm_CUtilMsgHandler {
+  void Report(int Level, const vxm_CUtilMsg& Msg) override
+  {
+    if (Level >= 2)
+      throw Msg;
+  }
+};
+
+// What FT_Init_FreeType finds: the library holder that the supplier holds at that moment, and how many
+// libraries had been shut down by then.
+struct TInitWatch {
+  std::function<vxm_CEngFontStdFreeTypeLib*()> Current;
+  vxm_CEngFontStdFreeTypeLib* AtInit = nullptr;
+  int DoneCallsAtInit = -1;
+  static void OnInit(void* Arg)
+  {
+    TInitWatch& w = *static_cast<TInitWatch*>(Arg);
+    w.AtInit = w.Current();
+    w.DoneCallsAtInit = FreeTypeSpy::Get().DoneCalls;
+  }
+};
+} // namespace
+
+// Both font suppliers take the environment's objects and the fonts folder before they start FreeType, so a failed
+// start whose report throws (a throwing handler, or none) leaves them set, and the library null, also after an
+// earlier library.
+TEST_F(VecFixture, AFailedStartWhoseReportThrowsLeavesTheRestOfTheSetup)
+{
+  vxm_CUtilPtr<vxm_CUtilMsgHandler> thrower(new ThrowingHandler());
+  vxm_CUtilQlbChunk chunk;
+  chunk.Add("env", "engine_env", "test setup");
+  const auto failedSetups = [&](auto* S, vxm_CUtilMsgHandler* Handler) {
+    FreeTypeSpy::Get().FailNextInit = FT_Err_Out_Of_Memory;
+    EXPECT_THROW(S->SetupInit(Handler, "", Registry, &chunk), vxm_CUtilMsg);
+    if constexpr (requires { S->MemPool; }) { // the vector supplier's
+      EXPECT_TRUE(static_cast<vxm_CUtilMemPool*>(S->MemPool));
+    }
+    EXPECT_TRUE(static_cast<vxm_CCompResMgr*>(S->ResMgr));
+    EXPECT_STREQ(S->FontDir.GetChars(), (WinDir + "\\FONTS\\").c_str());
+    EXPECT_FALSE(static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib));
+    S->SetupInit(Rec, "", Registry, &chunk);
+    ASSERT_TRUE(static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib));
+    FreeTypeSpy::Get().FailNextInit = FT_Err_Out_Of_Memory;
+    EXPECT_THROW(S->SetupInit(Handler, "", Registry, &chunk), vxm_CUtilMsg);
+    EXPECT_FALSE(static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib));
+  };
+  for (vxm_CUtilMsgHandler* handler :
+       {static_cast<vxm_CUtilMsgHandler*>(thrower), static_cast<vxm_CUtilMsgHandler*>(nullptr)}) {
+    SCOPED_TRACE(handler ? "throwing handler" : "no handler");
+    FreeTypeSpy::Reset();
+    vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> vec(new vxm_CEngFontStdVecFontSuppl());
+    failedSetups(static_cast<vxm_CEngFontStdVecFontSuppl*>(vec), handler);
+    vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> rast(new vxm_CEngFontStdRastFontSuppl());
+    failedSetups(static_cast<vxm_CEngFontStdRastFontSuppl*>(rast), handler);
+  }
+}
+
+// FreeType starts in a holder that is already the supplier's, the earlier holder released before (and so, with
+// no font holding it, its library shut down first).
+TEST_F(VecFixture, TheNewLibraryIsTheSuppliersBeforeItStarts)
+{
+  vxm_CUtilQlbChunk chunk;
+  chunk.Add("env", "engine_env", "test setup");
+  const auto check = [&](auto* S) {
+    FreeTypeSpy::Reset();
+    S->SetupInit(Rec, "", Registry, &chunk);
+    ASSERT_TRUE(static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib));
+    // A second setup, then a start of its own.
+    for (bool setup : {true, false}) {
+      SCOPED_TRACE(setup ? "SetupInit" : "InitFreeType");
+      const int done = FreeTypeSpy::Get().DoneCalls;
+      TInitWatch watch;
+      watch.Current = [S] { return static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib); };
+      FreeTypeSpy::Get().OnInitArg = &watch;
+      FreeTypeSpy::Get().OnInit = &TInitWatch::OnInit;
+      if (setup)
+        S->SetupInit(Rec, "", Registry, &chunk);
+      else
+        S->InitFreeType();
+      FreeTypeSpy::Get().OnInit = nullptr;
+      EXPECT_TRUE(watch.AtInit);
+      EXPECT_EQ(watch.AtInit, static_cast<vxm_CEngFontStdFreeTypeLib*>(S->FreeTypeLib));
+      EXPECT_EQ(watch.DoneCallsAtInit, done + 1);
+      EXPECT_EQ(FreeTypeSpy::Get().DoneCalls, done + 1);
+    }
+  };
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> vec(new vxm_CEngFontStdVecFontSuppl());
+  check(static_cast<vxm_CEngFontStdVecFontSuppl*>(vec));
+  vxm_CUtilPtr<vxm_CEngFontStdRastFontSuppl> rast(new vxm_CEngFontStdRastFontSuppl());
+  check(static_cast<vxm_CEngFontStdRastFontSuppl*>(rast));
+}
+
 // A supplier made ready at once has no memory pool: its fonts load, but make no glyphs, and say so once.
 TEST_F(VecFixture, FontsWithoutAMemoryPool)
 {
@@ -212,7 +308,8 @@ TEST_F(VecFixture, LoadingNotesAndSizes)
   EXPECT_STREQ(Rec->Get(0).Msg.GetInfo(4).GetChars(), (WinDir + "\\FONTS\\DejaVuSans.ttf").c_str());
   EXPECT_FALSE(file->ReloadRecip.IsRegistered());
 
-  // Positive sizes are pixel sizes; 0 and below take FreeType's smallest size, an em of one pixel.
+  // Positive sizes are pixel sizes; negative ones take FreeType's smallest size, an em of one pixel, to which
+  // their glyphs are scaled too (size 0 has a test of its own).
   TDirectFace direct(kDejaVuSans);
   FT_Set_Pixel_Sizes(direct.Face, 0, 48);
   EXPECT_EQ(res->GetHeight(), static_cast<float>(direct.Face->size->metrics.height) / 64.0f);
@@ -220,14 +317,53 @@ TEST_F(VecFixture, LoadingNotesAndSizes)
   EXPECT_EQ(res->GetDescender(), -static_cast<float>(direct.Face->size->metrics.descender) / 64.0f);
   EXPECT_GT(res->GetDescender(), 0.0f);
   FT_Set_Char_Size(direct.Face, 0, 0, 0, 0);
-  for (const char* desc : {"DejaVuSans.ttf#0,,", "DejaVuSans.ttf#-5,,"}) {
+  for (const char* desc : {"DejaVuSans.ttf#-1,,", "DejaVuSans.ttf#-5,,"}) {
     vxm_CUtilPtr<vxm_CEngFontStdVecFont> f = VecFont(s, desc);
     EXPECT_EQ(f->GetHeight(), static_cast<float>(direct.Face->size->metrics.height) / 64.0f) << desc;
+    EXPECT_EQ(f->GetAscender(), static_cast<float>(direct.Face->size->metrics.ascender) / 64.0f) << desc;
+    EXPECT_EQ(f->GetDescender(), -static_cast<float>(direct.Face->size->metrics.descender) / 64.0f) << desc;
     EXPECT_LT(f->GetHeight(), 3.0f) << desc;
   }
   // The line advance follows the layout.
   EXPECT_EQ(res->GetLineAdvance(), vxm_CUtilVec2f(0.0f, res->GetHeight()));
   EXPECT_EQ(VecFont(s, "DejaVuSans.ttf#48,v,")->GetLineAdvance(), vxm_CUtilVec2f(res->GetHeight(), 0.0f));
+}
+
+// Size 0 gives unscaled glyphs, in font units / 64, and metrics in the same units: the face's own design values,
+// standing to the glyphs as the metrics of a pixel size stand to the glyphs of that size.
+TEST_F(VecFixture, UnscaledMetricsAreInTheUnitsOfTheGlyphs)
+{
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> s = MakeVecSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdVecFont> f0 = VecFont(s, "DejaVuSans.ttf#0,,"), f48 = VecFont(s, "DejaVuSans.ttf#48,,");
+  TDirectFace direct(kDejaVuSans);
+  ASSERT_TRUE(direct.Face);
+  EXPECT_EQ(f0->GetHeight(), static_cast<float>(direct.Face->height) / 64.0f);
+  EXPECT_EQ(f0->GetAscender(), static_cast<float>(direct.Face->ascender) / 64.0f);
+  EXPECT_EQ(f0->GetDescender(), -static_cast<float>(direct.Face->descender) / 64.0f);
+  EXPECT_NEAR(f0->GetAscender(), 29.7f, 0.01f);
+  EXPECT_EQ(f0->GetLineAdvance(), vxm_CUtilVec2f(0.0f, f0->GetHeight()));
+  EXPECT_EQ(VecFont(s, "DejaVuSans.ttf#0,v,")->GetLineAdvance(), vxm_CUtilVec2f(f0->GetHeight(), 0.0f));
+
+  // The proportion to the glyphs: 'H' is about 23 units tall at size 0 and 35 pixels at 48; every metric, and
+  // the advance, scaled by that ratio comes within a pixel of its value at 48 (which FreeType rounds to whole
+  // pixels, as the hinting does the letter).
+  const auto tallness = [](const vxm_CUtilPtr<vxm_CEngGlyph>& G) {
+    const vxm_CEngFontStdVecGlyph& v = *VecGlyph(G);
+    float lo = v.PointArray[0].y, hi = lo;
+    for (int i = 1; i < v.PointCnt; ++i) {
+      lo = std::min(lo, v.PointArray[i].y);
+      hi = std::max(hi, v.PointArray[i].y);
+    }
+    return hi - lo;
+  };
+  vxm_CUtilPtr<vxm_CEngGlyph> h0 = f0->GetGlyph('H'), h48 = f48->GetGlyph('H');
+  ASSERT_TRUE(h0 && h48);
+  EXPECT_NEAR(tallness(h0), 23.3f, 0.1f);
+  const float k = tallness(h48) / tallness(h0);
+  EXPECT_NEAR(f0->GetHeight() * k, f48->GetHeight(), 1.0f);
+  EXPECT_NEAR(f0->GetAscender() * k, f48->GetAscender(), 1.0f);
+  EXPECT_NEAR(f0->GetDescender() * k, f48->GetDescender(), 1.0f);
+  EXPECT_NEAR(h0->GetAdvance().x * k, h48->GetAdvance().x, 1.0f);
 }
 
 TEST_F(VecFixture, FilesThatGiveNoFace)
@@ -528,5 +664,28 @@ TEST_F(VecFixture, AnInteriorThatCannotBeTriangulated)
     EXPECT_STREQ(m.GetInfo(0).GetChars(), "req");
     EXPECT_EQ(VecGlyph(g)->PointCnt, 8);
     EXPECT_TRUE(vxm_TestVecOutlineIsSound(*VecGlyph(g)));
+    EXPECT_TRUE(VecGlyph(g)->InteriorIdxCnt == 0 || vxm_TestVecInteriorTiles(*VecGlyph(g)));
+  }
+}
+
+// Droid Sans Fallback at 12 pixels: hinting lays bars of U+5B39 and U+8548 onto one another along edges, and the
+// fallback too ends at its bound of diagonals, with some 2,000 overlapping triangles for some 150 outline points
+// (drawn, a wedge of the wrong colour). Reported as before; the glyph keeps its outline and no interior.
+TEST_F(VecFixture, AFailedInteriorKeepsNoTrianglesThatDoNotTileTheOutline)
+{
+  WriteFile(ResDir + "/droid.ttf", ReadFile("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf"));
+  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> s = MakeVecSuppl();
+  vxm_CUtilPtr<vxm_CEngFontStdVecFont> f = VecFont(s, "droid.ttf#12,,");
+  ASSERT_TRUE(f);
+  for (int code : {0x5B39, 0x8548}) {
+    SCOPED_TRACE(code);
+    Rec->Clear();
+    vxm_CUtilPtr<vxm_CEngGlyph> g = f->GetGlyph(code);
+    ASSERT_TRUE(g);
+    ASSERT_EQ(Rec->GetCnt(), 1);
+    EXPECT_STREQ(Rec->Get(0).Msg.Key.GetChars(), "eng/tex/font/eng_font_std_fontvec.triangul_failed");
+    EXPECT_GT(VecGlyph(g)->PointCnt, 100);
+    EXPECT_TRUE(vxm_TestVecOutlineIsSound(*VecGlyph(g)));
+    EXPECT_EQ(VecGlyph(g)->InteriorIdxCnt, 0);
   }
 }

@@ -46,6 +46,21 @@ TEST_F(RastFixture, EveryFormatThroughTheVectorSupplier)
       ++bitmapOnly;
       continue;
     }
+    // Unscaled, the metrics are the face's own in the glyphs' units (font units / 64), and they stand to those at
+    // 24 pixels as the em does: within the whole pixel to which FreeType rounds a scaled metric.
+    {
+      vxm_CUtilPtr<vxm_CEngFontStdVecFont> f0 = VecFont(s, (name + "#0,,").c_str()),
+                                           f24 = VecFont(s, (name + "#24,,").c_str());
+      ASSERT_TRUE(f0 && f24 && f0->Face && f0->Face->GetFace());
+      const FT_Face face = f0->Face->GetFace();
+      EXPECT_EQ(f0->GetHeight(), static_cast<float>(face->height) / 64.0f);
+      EXPECT_EQ(f0->GetAscender(), static_cast<float>(face->ascender) / 64.0f);
+      EXPECT_EQ(f0->GetDescender(), -static_cast<float>(face->descender) / 64.0f);
+      const float k = 24.0f * 64.0f / static_cast<float>(face->units_per_EM);
+      EXPECT_NEAR(f0->GetHeight() * k, f24->GetHeight(), 1.0f);
+      EXPECT_NEAR(f0->GetAscender() * k, f24->GetAscender(), 1.0f);
+      EXPECT_NEAR(f0->GetDescender() * k, f24->GetDescender(), 1.0f);
+    }
     for (const char* size : {"#0,,", "#24,,", "#24,bs,"}) {
       SCOPED_TRACE(size);
       Rec->Clear();

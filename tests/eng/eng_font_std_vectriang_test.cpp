@@ -1060,6 +1060,130 @@ TEST(VecTriangulateLoops, GlyphsTheEarClippingGivesUpOn)
   }
 }
 
+// --- Glyph creation's path -------------------------------------------------------------------------------------
+
+namespace {
+// Glyph creation's triangulation as a TEntry.
+bool GlyphPathEntry(vxm_CUtilMemPool* Pool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                    const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+{
+  return vxm_EngFontStdTriangulateGlyph(Pool, PointCnt, Points, IdxCnt, Indices, Result);
+}
+TRun GlyphPath(const vxm_TestOutline& O) { return Triangulate(O, &GlyphPathEntry); }
+
+// What glyph creation's path gave for O, with what its two clipping parts did.
+struct TStatsRun {
+  TRun Run;
+  vxm_CEngFontStdTriangStats Ear, Loops;
+};
+TStatsRun GlyphPathWithStats(const vxm_TestOutline& O)
+{
+  vxm_CUtilMemPool pool;
+  vxm_CUtilMemPoolFrm frm(&pool);
+  vxm_CUtilMemPoolArray<unsigned int> result;
+  TStatsRun r;
+  r.Run.Ok = vxm_EngFontStdTriangulateGlyph(&pool, O.PointCnt(), O.Points.data(), O.IdxCnt(), O.Indices.data(), result,
+                                            &r.Ear, &r.Loops);
+  for (int i = 0; i < result.GetCnt(); ++i)
+    r.Run.Tris.push_back(result[i]);
+  return r;
+}
+} // namespace
+
+TEST(VecTriangulateGlyph, SuccessesAreThoseOfTheEarClippingOrElseOfTheFallback)
+{
+  const std::vector<TLoop> outlines[] = {
+      {Rect(0, 0, 4, 4), HoleRect(1, 1, 3, 3)}, // the ear clipping tiles it
+      {Rect(0, 0, 1, 1), Rect(1, 1, 2, 2)},     // squares touching at a corner: the fallback tiles them
+      {Rect(0, 0, 2, 2), Rect(1, 1, 3, 3)},     // overlapping squares: likewise, covered twice where they overlap
+  };
+  for (const std::vector<TLoop>& loops : outlines) {
+    const vxm_TestOutline o = vxm_TestOutlineOfLoops(loops);
+    const TRun ear = Triangulate(o), fallback = TriangulateLoops(o), path = GlyphPath(o);
+    ASSERT_TRUE(path.Ok);
+    EXPECT_EQ(path.Tris, ear.Ok ? ear.Tris : fallback.Tris);
+  }
+}
+
+TEST(VecTriangulateGlyph, WhereBothGiveUpOnlyTrianglesThatTileTheOutlineAreKept)
+{
+  // A square and a contour that crosses itself into two lobes of equal area, opposite ways round: neither can
+  // cut the lobes; the square's two triangles alone make up the outline's signed area and stay.
+  const vxm_TestOutline figureEight = vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1), {{2, 0}, {3, 1}, {3, 0}, {2, 1}}});
+  // A square beside a hole in nothing: the square's triangles are twice the outline's signed area (0).
+  const vxm_TestOutline strayHole = vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1), HoleRect(2, 0, 3, 1)});
+  const struct {
+    const char* Name;
+    const vxm_TestOutline& Outline;
+    std::size_t Kept;
+  } cases[] = {{"square beside a figure eight", figureEight, 6}, {"square beside a stray hole", strayHole, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ASSERT_FALSE(Triangulate(c.Outline).Ok);
+    const TRun fallback = TriangulateLoops(c.Outline);
+    ASSERT_FALSE(fallback.Ok);
+    ASSERT_EQ(fallback.Tris.size(), 6u); // the square's
+    const TRun path = GlyphPath(c.Outline);
+    EXPECT_FALSE(path.Ok);
+    EXPECT_EQ(path.Tris.size(), c.Kept);
+    if (!path.Tris.empty()) {
+      EXPECT_EQ(path.Tris, fallback.Tris);
+      EXPECT_TRUE(CoversArea(c.Outline, path));
+    }
+  }
+}
+
+TEST(VecTriangulateGlyph, GlyphsWhoseFallbackReachesTheBoundOfDiagonalsKeepNoTriangles)
+{
+  // Droid Sans Fallback at 12 pixels: hinting lays bars of these two glyphs onto each other along edges, and
+  // both the ear clipping and the fallback cut diagonals up to their bound, the fallback some 2,000 triangles
+  // that overlap one another for some 150 outline points.
+  const std::string droid = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+  for (unsigned long code : {0x5B39ul, 0x8548ul}) {
+    SCOPED_TRACE(code);
+    const vxm_TestOutline o = PreparedOutline(droid, code, 12);
+    ASSERT_GT(o.PointCnt(), 0);
+    const TRun fallback = TriangulateLoops(o);
+    ASSERT_FALSE(fallback.Ok);
+    EXPECT_FALSE(CoversArea(o, fallback));
+    const TStatsRun r = GlyphPathWithStats(o);
+    EXPECT_FALSE(r.Run.Ok);
+    EXPECT_TRUE(r.Run.Tris.empty());
+    EXPECT_EQ(r.Ear.DiagBounded, 1);
+    EXPECT_GE(r.Loops.DiagBounded, 1);
+    EXPECT_EQ(r.Ear.StepBounded + r.Loops.StepBounded, 0);
+  }
+}
+
+TEST(VecTriangulateGlyph, TheStatisticsTellWhichBoundEndedAClippingPhase)
+{
+  // A square: one phase of four vertices, no diagonal, no bound; the fallback never runs.
+  const TStatsRun square = GlyphPathWithStats(vxm_TestOutlineOfLoops({Rect(0, 0, 1, 1)}));
+  EXPECT_TRUE(square.Run.Ok);
+  EXPECT_EQ(square.Ear.Phases, 1);
+  EXPECT_EQ(square.Ear.Verts, 4);
+  EXPECT_EQ(square.Ear.Diags, 0);
+  EXPECT_EQ(square.Ear.DiagBounded + square.Ear.StepBounded, 0);
+  EXPECT_EQ(square.Loops.Phases, 0);
+  // A square with a square hole: one diagonal joins the hole.
+  const TStatsRun ring = GlyphPathWithStats(vxm_TestOutlineOfLoops({Rect(0, 0, 4, 4), HoleRect(1, 1, 3, 3)}));
+  EXPECT_TRUE(ring.Run.Ok);
+  EXPECT_EQ(ring.Ear.Verts, 8);
+  EXPECT_EQ(ring.Ear.Diags, 1);
+  // Two triangles overlapping along an edge: the ear clipping cuts all its 64 diagonals per vertex (six) and
+  // stops; the fallback then cuts each triangle on its own, one phase each.
+  const TStatsRun overlap =
+      GlyphPathWithStats(vxm_TestOutlineOfLoops({{{4, 4}, {0, 0}, {2, 1}}, {{3, 3}, {1, 1}, {4, 1}}}));
+  EXPECT_TRUE(overlap.Run.Ok);
+  EXPECT_EQ(overlap.Ear.Phases, 1);
+  EXPECT_EQ(overlap.Ear.DiagBounded, 1);
+  EXPECT_EQ(overlap.Ear.Verts, 6);
+  EXPECT_EQ(overlap.Ear.Diags, 64 * 6);
+  EXPECT_EQ(overlap.Loops.Phases, 2);
+  EXPECT_EQ(overlap.Loops.DiagBounded + overlap.Loops.StepBounded, 0);
+  EXPECT_EQ(overlap.Loops.Verts, 6);
+}
+
 TEST(VecTriangMemory, TheFallbackTakesNothingFromTheHeap)
 {
   const vxm_TestOutline o =
@@ -1121,6 +1245,13 @@ TEST(VecTriangulate, TheSearchWorkIsBoundedOnlyBeyondTheLargestGlyphs)
         EXPECT_LT(r.Tris.size(), 3u * (c.N - 2));
       }
     }
+  // Glyph creation's path tells that the search bound ended both, and keeps none of the part of a circle cut.
+  const TStatsRun r = GlyphPathWithStats(Circle(40000));
+  EXPECT_FALSE(r.Run.Ok);
+  EXPECT_TRUE(r.Run.Tris.empty());
+  EXPECT_EQ(r.Ear.StepBounded, 1);
+  EXPECT_EQ(r.Loops.StepBounded, 1);
+  EXPECT_EQ(r.Ear.DiagBounded + r.Loops.DiagBounded, 0);
 }
 
 namespace {
@@ -1135,7 +1266,8 @@ constexpr int kEveryGlyph = 1;
 } // namespace
 
 // Glyph creation's path, the ear clipping and then the fallback where it gives up: each gives what it gives with
-// its orders kept in the trees, and whatever either calls a success covers the outline's area.
+// its orders kept in the trees, and whatever either calls a success covers the outline's area. Where both give
+// up, the glyph keeps triangles that cover the outline's area, or none.
 // The share of glyphs that succeed is printed by bench_vectriang_fonts.
 TEST_P(VecTriangFonts, EarClippingMatchesTheTreesAndEverySuccessCoversTheOutlinesArea)
 {
@@ -1159,6 +1291,15 @@ TEST_P(VecTriangFonts, EarClippingMatchesTheTreesAndEverySuccessCoversTheOutline
       EXPECT_TRUE(CoversArea(g.Outline, loops));
     }
     ok += ear.Ok || loops.Ok;
+    const TRun path = GlyphPath(g.Outline);
+    EXPECT_EQ(path.Ok, ear.Ok || loops.Ok);
+    if (path.Ok) {
+      EXPECT_EQ(path.Tris, ear.Ok ? ear.Tris : loops.Tris);
+    } else {
+      // The fallback's triangles where they cover the area, else none.
+      EXPECT_TRUE(path.Tris.empty() || CoversArea(g.Outline, path));
+      EXPECT_EQ(path.Tris, CoversArea(g.Outline, loops) ? loops.Tris : std::vector<unsigned int>());
+    }
   }
   // Far more than this succeed (see the benchmark); a drop below it means a broken path, not a hard glyph.
   EXPECT_GE(ok, static_cast<int>(glyphs.size()) * 99 / 100);

@@ -30,6 +30,8 @@ extern "C" FT_Error FT_Init_FreeType(FT_Library* alibrary)
 {
   static auto Real = RealFunc<FT_Error (*)(FT_Library*)>("FT_Init_FreeType");
   FreeTypeSpy& Spy = FreeTypeSpy::Get();
+  if (Spy.OnInit)
+    Spy.OnInit(Spy.OnInitArg);
   ++Spy.InitCalls;
   if (FT_Error Fail = Spy.FailNextInit) {
     Spy.FailNextInit = 0;

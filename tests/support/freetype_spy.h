@@ -1,5 +1,5 @@
 // FreeTypeSpy: watches FT_Init_FreeType, FT_Done_FreeType, FT_Load_Glyph and FT_Done_Face for the whole
-// test program, and can make FT_Init_FreeType fail.
+// test program, can make FT_Init_FreeType fail and can call back when it starts.
 #pragma once
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -14,6 +14,9 @@ struct FreeTypeSpy {
   // When not 0, the next FT_Init_FreeType returns this code without starting FreeType and stores an
   // invalid non-null handle, so that a holder passing it on would be caught; then it is cleared.
   FT_Error FailNextInit = 0;
+  // When set, called at the start of every FT_Init_FreeType, before it is counted or fails, with OnInitArg.
+  void (*OnInit)(void* Arg) = nullptr;
+  void* OnInitArg = nullptr;
   int LoadGlyphCalls = 0;          // FT_Load_Glyph calls from outside FreeType
   FT_Int32 LastLoadFlags = 0;      // the flags of the last one
   int DoneFaceCalls = 0;           // FT_Done_Face calls with a face

@@ -100,10 +100,12 @@ inline vxm_TestOutline vxm_TestPreparedOutline(vxm_CUtilMemPool* Pool, FT_Face F
 }
 
 // Every Every-th glyph of Font by glyph index (all of them by default, the font's glyph 0 included), prepared as
-// above; each with its glyph index. Empty when the font does not open.
+// above; each with its glyph index and the lowest code point that the font's character map gives it (0 for
+// none). Empty when the font does not open.
 struct vxm_TestPreparedGlyph {
   FT_UInt Index;
   vxm_TestOutline Outline;
+  FT_ULong Code = 0;
 };
 inline std::vector<vxm_TestPreparedGlyph> vxm_TestPreparedGlyphs(const vxm_TestGlyphFont& Font, int Every = 1)
 {
@@ -113,10 +115,15 @@ inline std::vector<vxm_TestPreparedGlyph> vxm_TestPreparedGlyphs(const vxm_TestG
     return r;
   if (Font.Size > 0)
     FT_Set_Pixel_Sizes(f.Face, 0, static_cast<FT_UInt>(Font.Size));
+  std::vector<FT_ULong> codeOf(static_cast<std::size_t>(f.Face->num_glyphs), 0);
+  FT_UInt mapped = 0;
+  for (FT_ULong c = FT_Get_First_Char(f.Face, &mapped); mapped != 0; c = FT_Get_Next_Char(f.Face, c, &mapped))
+    if (mapped < codeOf.size() && codeOf[mapped] == 0)
+      codeOf[mapped] = c;
   vxm_CUtilMemPool pool;
   for (FT_Long i = 0; i < f.Face->num_glyphs; i += Every) {
     const FT_UInt index = static_cast<FT_UInt>(i);
-    r.push_back(vxm_TestPreparedGlyph{index, vxm_TestPreparedOutline(&pool, f.Face, index, Font.Size)});
+    r.push_back(vxm_TestPreparedGlyph{index, vxm_TestPreparedOutline(&pool, f.Face, index, Font.Size), codeOf[index]});
   }
   return r;
 }

@@ -22,12 +22,12 @@ void vxm_CEngFontStdRastFontSuppl::SetupInit(vxm_CUtilMsgHandler* MsgHandler_, c
                                              vxm_CCompSuppl* Suppl, const vxm_CUtilQlbChunk* Chunk)
 {
   MsgHandler = MsgHandler_;
-  vxm_EngFontStdSetupFontSuppl(MsgHandler, Suppl, Chunk, ResMgr, FontDir, FreeTypeLib);
+  vxm_EngFontStdSetupFontSuppl(MsgHandler, Suppl, Chunk, ResMgr, nullptr, FontDir, FreeTypeLib);
 }
 
 void vxm_CEngFontStdRastFontSuppl::SetupDone() {}
 
-void vxm_CEngFontStdRastFontSuppl::InitFreeType() { FreeTypeLib = vxm_EngFontStdStartFreeType(MsgHandler); }
+void vxm_CEngFontStdRastFontSuppl::InitFreeType() { vxm_EngFontStdStartFreeType(MsgHandler, FreeTypeLib); }
 
 vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdRastFontSuppl::SupplObj(vxm_CUtilMsgHandler* ReqHandler,
                                                                   const vxm_CUtilStr& ReqInfo, const vxm_CUtilStr& Desc,

@@ -34,33 +34,34 @@ vxm_CUtilStr vxm_EngFontStdWindowsFontDir()
   return vxm_CUtilStr(static_cast<char*>(winDir)) + vxm_CUtilStr("\\FONTS") + vxm_CUtilStr("\\");
 }
 
-vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib> vxm_EngFontStdStartFreeType(vxm_CUtilMsgHandler* MsgHandler)
+void vxm_EngFontStdStartFreeType(vxm_CUtilMsgHandler* MsgHandler, vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib>& FreeTypeLib)
 {
-  vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib> lib(VXM_NEW(kSrc) vxm_CEngFontStdFreeTypeLib());
-  if (!lib)
-    return lib;
-  const int err = lib->Init();
+  // The holder is the supplier's before FreeType starts in it.
+  FreeTypeLib = VXM_NEW(kSrc) vxm_CEngFontStdFreeTypeLib();
+  if (!FreeTypeLib)
+    return;
+  const int err = FreeTypeLib->Init();
   if (err != 0) {
-    lib.Reset();
+    FreeTypeLib.Reset(); // never started: nothing to shut down
     vxm_UtilMsgReportError(MsgHandler, vxm_CUtilMsg("mod/font/lib_font_fontmgr.init",
                                                     "Initialization of FreeType library failed: [#1]",
                                                     {"", vxm_EngFontStdFreeTypeErrorStr(err)}));
   }
-  return lib;
 }
 
-vxm_CUtilPtr<vxm_CCompEnv> vxm_EngFontStdSetupFontSuppl(vxm_CUtilMsgHandler* MsgHandler, vxm_CCompSuppl* Suppl,
-                                                        const vxm_CUtilQlbChunk* Chunk,
-                                                        vxm_CUtilPtr<vxm_CCompResMgr>& ResMgr, vxm_CUtilStr& FontDir,
-                                                        vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib>& FreeTypeLib)
+void vxm_EngFontStdSetupFontSuppl(vxm_CUtilMsgHandler* MsgHandler, vxm_CCompSuppl* Suppl,
+                                  const vxm_CUtilQlbChunk* Chunk, vxm_CUtilPtr<vxm_CCompResMgr>& ResMgr,
+                                  vxm_CUtilPtr<vxm_CUtilMemPool>* MemPool, vxm_CUtilStr& FontDir,
+                                  vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib>& FreeTypeLib)
 {
   vxm_CUtilPtr<vxm_CCompEnv> env =
       vxm_EngFontStdFetchEnv(MsgHandler, Suppl, vxm_EngFontStdReadSetup(MsgHandler, Chunk, false));
   if (!env)
-    return env;
+    return;
+  if (MemPool)
+    *MemPool = env->GetMemPool();
   ResMgr = env->GetResMgr();
   FontDir = vxm_EngFontStdWindowsFontDir();
   // The new library replaces the old one; fonts made before keep theirs.
-  FreeTypeLib = vxm_EngFontStdStartFreeType(MsgHandler);
-  return env;
+  vxm_EngFontStdStartFreeType(MsgHandler, FreeTypeLib);
 }

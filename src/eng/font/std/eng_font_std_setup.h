@@ -6,6 +6,7 @@
 #include "vexmora_comp/comp_env.h"
 #include "vexmora_comp/comp_obj.h"
 #include "vexmora_comp/comp_resmgr.h"
+#include "vexmora_util/util_mempool.h"
 #include "vexmora_util/util_msg.h"
 #include "vexmora_util/util_qlb.h"
 
@@ -25,13 +26,18 @@ vxm_CUtilPtr<vxm_CCompEnv> vxm_EngFontStdFetchEnv(vxm_CUtilMsgHandler* MsgHandle
                                                   const vxm_CEngFontStdSetupNames& Names);
 // The Windows fonts folder: the Windows directory, then "\FONTS", then one more backslash.
 vxm_CUtilStr vxm_EngFontStdWindowsFontDir();
-// A new, started FreeType library holder; null, after "mod/font/lib_font_fontmgr.init" is reported, when
-// FreeType cannot start (or the heap gives no holder).
-vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib> vxm_EngFontStdStartFreeType(vxm_CUtilMsgHandler* MsgHandler);
+// Starts a new FreeType library for a supplier: a new holder becomes FreeTypeLib (releasing the earlier one; fonts
+// made before keep theirs) and is then started. When FreeType cannot start, FreeTypeLib is set to null first and
+// "mod/font/lib_font_fontmgr.init" is reported after, so a report that throws leaves it null; when the heap gives
+// no holder, FreeTypeLib is null without a report.
+void vxm_EngFontStdStartFreeType(vxm_CUtilMsgHandler* MsgHandler,
+                                 vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib>& FreeTypeLib);
 
-// The setup of a font supplier from Chunk: the environment named by "env" (null when there is none, and then
-// nothing else is set) gives ResMgr; FontDir becomes the Windows fonts folder and FreeTypeLib a new library.
-vxm_CUtilPtr<vxm_CCompEnv> vxm_EngFontStdSetupFontSuppl(vxm_CUtilMsgHandler* MsgHandler, vxm_CCompSuppl* Suppl,
-                                                        const vxm_CUtilQlbChunk* Chunk,
-                                                        vxm_CUtilPtr<vxm_CCompResMgr>& ResMgr, vxm_CUtilStr& FontDir,
-                                                        vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib>& FreeTypeLib);
+// The setup of a font supplier from Chunk. Without the environment named by "env" nothing else is set; with it,
+// in this order: ResMgr and (when MemPool is not null, for the vector supplier) *MemPool from the environment,
+// FontDir the Windows fonts folder, then a new FreeType library in FreeTypeLib, so that a throwing report of a
+// failed start leaves the other fields set.
+void vxm_EngFontStdSetupFontSuppl(vxm_CUtilMsgHandler* MsgHandler, vxm_CCompSuppl* Suppl,
+                                  const vxm_CUtilQlbChunk* Chunk, vxm_CUtilPtr<vxm_CCompResMgr>& ResMgr,
+                                  vxm_CUtilPtr<vxm_CUtilMemPool>* MemPool, vxm_CUtilStr& FontDir,
+                                  vxm_CUtilPtr<vxm_CEngFontStdFreeTypeLib>& FreeTypeLib);

@@ -102,9 +102,35 @@ void vxm_CEngFontStdVecFont::Load()
   NotifMgr.PerformNotif();
 }
 
-float vxm_CEngFontStdVecFont::GetHeight() { return vxm_EngFontStdFaceHeight(Face); }
-float vxm_CEngFontStdVecFont::GetAscender() { return vxm_EngFontStdFaceAscender(Face); }
-float vxm_CEngFontStdVecFont::GetDescender() { return vxm_EngFontStdFaceDescender(Face); }
+namespace {
+// The open face of a font of size 0 when its outlines are scalable, else null. Size 0 loads glyphs unscaled, in
+// font units / 64, while the size metrics are those of FreeType's smallest size, an em of one pixel: such a font
+// takes its metrics from the face's own design values, in the same units as its glyphs. Faces without outlines
+// give bitmap glyphs in the pixels of a strike, whose size metrics already match them.
+FT_Face UnscaledFace(int Size, const vxm_CEngFontStdFtFace* Holder)
+{
+  FT_Face f = Size == 0 && Holder ? Holder->GetFace() : nullptr;
+  return f && f->size && FT_IS_SCALABLE(f) ? f : nullptr;
+}
+} // namespace
+
+float vxm_CEngFontStdVecFont::GetHeight()
+{
+  const FT_Face f = UnscaledFace(Param.Size, Face);
+  return f ? vxm_EngFontStdFtPosToFloat(f->height) : vxm_EngFontStdFaceHeight(Face);
+}
+
+float vxm_CEngFontStdVecFont::GetAscender()
+{
+  const FT_Face f = UnscaledFace(Param.Size, Face);
+  return f ? vxm_EngFontStdFtPosToFloat(f->ascender) : vxm_EngFontStdFaceAscender(Face);
+}
+
+float vxm_CEngFontStdVecFont::GetDescender()
+{
+  const FT_Face f = UnscaledFace(Param.Size, Face);
+  return f ? -vxm_EngFontStdFtPosToFloat(f->descender) : vxm_EngFontStdFaceDescender(Face);
+}
 
 vxm_CUtilVec2f vxm_CEngFontStdVecFont::GetLineAdvance()
 {
@@ -256,10 +282,10 @@ vxm_CUtilPtr<vxm_CEngFontStdVecGlyph> vxm_CEngFontStdVecFont::CreateGlyph(int Co
 
   // Where the ear clipping gives up (contours that touch, overlap or cross), each outer loop is triangulated
   // with its holes on its own: overlapping contours then give overlapping triangles, which fill as FreeType's
-  // nonzero rule does. Only when that fails too is the glyph left without a complete interior.
+  // nonzero rule does. When that fails too, the glyph keeps the fallback's triangles only if they tile its
+  // outline, and no interior otherwise.
   vxm_CUtilMemPoolArray<unsigned int> tri;
-  if (!vxm_EngFontStdTriangulate(MemPool, n, points, k, outline, tri) &&
-      !vxm_EngFontStdTriangulateLoops(MemPool, n, points, k, outline, tri))
+  if (!vxm_EngFontStdTriangulateGlyph(MemPool, n, points, k, outline, tri))
     vxm_UtilMsgReportError(MsgHandler,
                            vxm_CUtilMsg("eng/tex/font/eng_font_std_fontvec.triangul_failed",
                                         "Could not triangulate interiour of glyph \"[2]\" (code [3]) of font \"[1]\". ",

@@ -25,8 +25,9 @@ void vxm_EngFontStdReverseContours(FT_Outline& Outline);
 
 // Reads one font file whole (through the resource manager, or from the fonts folder for a name that begins with
 // '@'), opens a FreeType face on the bytes at the identifier's size (size 0 or less: FreeType's smallest, and
-// size 0 loads unscaled outlines in font units / 64), and hands out cached outline glyphs (y up). Reloads itself
-// when its resource changes and then tells the objects registered with it. Not rasterizable. Reference counted.
+// size 0 loads unscaled outlines in font units / 64, its metrics in the same units), and hands out cached outline
+// glyphs (y up). Reloads itself when its resource changes and then tells the objects registered with it. Not
+// rasterizable. Reference counted.
 class vxm_CEngFontStdVecFont : public vxm_CEngFont, public vxm_CCompUtilUniqueBase, public vxm_CCompUtilSerImmut {
 public:
   // Stores the arguments (each pointer may be null) and loads the font. "Font file size too large." is thrown
@@ -43,9 +44,12 @@ public:
   bool IsVectorizable() override; // true
   // The cached glyph of Code (created at the first request, a failure cached as null); null for Code <= 0.
   vxm_CUtilPtr<vxm_CEngGlyph> GetGlyph(int Code) override;
-  float GetHeight() override;               // face height, pixels; 0 without an open face
-  float GetAscender() override;             // pixels above the baseline; 0 without an open face
-  float GetDescender() override;            // pixels below the baseline, positive; 0 without an open face
+  // The size metrics in the units of the glyphs: pixels, or at size 0 (scalable faces) font units / 64; 0 without
+  // an open face. The height is the line distance, the ascender above the baseline, the descender below it and
+  // positive.
+  float GetHeight() override;
+  float GetAscender() override;
+  float GetDescender() override;
   vxm_CUtilVec2f GetLineAdvance() override; // (height, 0) with the vertical option, else (0, height)
   vxm_CUtilVec2f CalcTextAdvance(const vxm_CUtilStr& Text) override; // sum of the glyph advances
   void PrepareText(const vxm_CUtilStr& Text) override;               // fills the cache for Text
@@ -55,7 +59,9 @@ public:
   void Reset();  // unregister from the resource manager, close the face, free the bytes, empty the cache
   void Load();   // Reset, read the file, open the face, tell the registered objects
   void Reload(); // bound to ReloadRecip: Load again after a change of the resource
-  // A new glyph of Code loaded, flattened and triangulated, without the cache; null on failure.
+  // A new glyph of Code loaded, flattened and triangulated, without the cache; null on failure. An interior that
+  // cannot be triangulated is reported, and the glyph keeps triangles only where they tile its outline
+  // (vxm_EngFontStdTriangulateGlyph): otherwise none.
   vxm_CUtilPtr<vxm_CEngFontStdVecGlyph> CreateGlyph(int Code);
   // Reports FreeType's error Err with the name of the FreeType call as Context.
   void ReportFtError(int Err, const char* Context);

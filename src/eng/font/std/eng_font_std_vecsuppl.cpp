@@ -22,14 +22,12 @@ void vxm_CEngFontStdVecFontSuppl::SetupInit(vxm_CUtilMsgHandler* MsgHandler_, co
                                             vxm_CCompSuppl* Suppl, const vxm_CUtilQlbChunk* Chunk)
 {
   MsgHandler = MsgHandler_;
-  if (vxm_CUtilPtr<vxm_CCompEnv> env =
-          vxm_EngFontStdSetupFontSuppl(MsgHandler, Suppl, Chunk, ResMgr, FontDir, FreeTypeLib))
-    MemPool = env->GetMemPool();
+  vxm_EngFontStdSetupFontSuppl(MsgHandler, Suppl, Chunk, ResMgr, &MemPool, FontDir, FreeTypeLib);
 }
 
 void vxm_CEngFontStdVecFontSuppl::SetupDone() {}
 
-void vxm_CEngFontStdVecFontSuppl::InitFreeType() { FreeTypeLib = vxm_EngFontStdStartFreeType(MsgHandler); }
+void vxm_CEngFontStdVecFontSuppl::InitFreeType() { vxm_EngFontStdStartFreeType(MsgHandler, FreeTypeLib); }
 
 vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdVecFontSuppl::SupplObj(vxm_CUtilMsgHandler* ReqHandler,
                                                                  const vxm_CUtilStr& ReqInfo, const vxm_CUtilStr& Desc,

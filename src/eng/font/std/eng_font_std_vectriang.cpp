@@ -566,15 +566,31 @@ static long long DiagBoundOf(long long VertCnt) { return 64 * VertCnt; }
 // points; 7e4 at the default 5), and none of their results changes under the bound, 2^28 (under a second of walking).
 static constexpr long long kClipStepBound = 1LL << 28;
 
-// Clipping phase, on loops whose every vertex is in the position order and whose candidate corners are ears:
-// cuts ears into Result until no candidate remains. False when vertices remain, when more than DiagBound
-// diagonals would be cut, when the windows walked exceed kClipStepBound, or when the orders abort. Every pass but
-// a diagonal removes a vertex, so bounding the diagonals bounds the phase.
-template <class TOrders>
-static bool Clip(vxm_CUtilMemPool* MemPool, TOrders& Orders, long long DiagBound,
-                 vxm_CUtilMemPoolArray<unsigned int>& Result)
+// Adds one clipping phase of VertCnt vertices that cut Diags diagonals to Stats (if not null); DiagBounded and
+// StepBounded tell which bound ended it, if one did.
+static void NotePhase(vxm_CEngFontStdTriangStats* Stats, long long VertCnt, long long Diags, bool DiagBounded,
+                      bool StepBounded)
 {
-  long long diagLeft = DiagBound;
+  if (!Stats)
+    return;
+  ++Stats->Phases;
+  Stats->DiagBounded += DiagBounded;
+  Stats->StepBounded += StepBounded;
+  Stats->Verts += VertCnt;
+  Stats->Diags += Diags;
+}
+
+// Clipping phase, on loops of VertCnt vertices, every one in the position order and every candidate corner an ear:
+// cuts ears into Result until no candidate remains. False when vertices remain, when more than DiagBoundOf(VertCnt)
+// diagonals would be cut, when the windows walked exceed kClipStepBound, or when the orders abort. Every pass but
+// a diagonal removes a vertex, so bounding the diagonals bounds the phase. What it did goes to Stats (if not null)
+// unless the orders abort.
+template <class TOrders>
+static bool Clip(vxm_CUtilMemPool* MemPool, TOrders& Orders, long long VertCnt,
+                 vxm_CUtilMemPoolArray<unsigned int>& Result, vxm_CEngFontStdTriangStats* Stats)
+{
+  const long long diagBound = DiagBoundOf(VertCnt);
+  long long diagLeft = diagBound;
   long long steps = 0;
   while (!Orders.NoEar() && !Orders.Aborted()) {
     TVert* v = Orders.BestEar();
@@ -587,11 +603,16 @@ static bool Clip(vxm_CUtilMemPool* MemPool, TOrders& Orders, long long DiagBound
       continue;
     }
     TVert* best = FindInside(Orders, v, p, n, steps);
-    if (steps > kClipStepBound)
+    if (steps > kClipStepBound) {
+      NotePhase(Stats, VertCnt, diagBound - diagLeft, false, true);
       return false;
+    }
     if (best) {
-      if (diagLeft-- == 0)
+      if (diagLeft == 0) {
+        NotePhase(Stats, VertCnt, diagBound, true, false);
         return false;
+      }
+      --diagLeft;
       // Cut along V-Best: the chains become V, B2, Best's successors and Best, V2, V's successors.
       TVert* v2 = Orders.Copy(MemPool, v);
       TVert* b2 = Orders.Copy(MemPool, best);
@@ -619,7 +640,10 @@ static bool Clip(vxm_CUtilMemPool* MemPool, TOrders& Orders, long long DiagBound
     Orders.UpdateEar(p);
     Orders.UpdateEar(n);
   }
-  return Orders.NoVertex() && !Orders.Aborted();
+  if (Orders.Aborted())
+    return false;
+  NotePhase(Stats, VertCnt, diagBound - diagLeft, false, false);
+  return Orders.NoVertex();
 }
 
 // Check phase: every vertex on a closed loop, every candidate corner an ear, in position order. False at the
@@ -641,7 +665,8 @@ template <class TOrders> static bool CheckLoops(TOrders& Orders, long long& Vert
 // again.
 template <class TEars>
 static int TriangulateInList(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
-                             const unsigned int* Indices, bool Joined, vxm_CUtilMemPoolArray<unsigned int>& Result)
+                             const unsigned int* Indices, bool Joined, vxm_CUtilMemPoolArray<unsigned int>& Result,
+                             vxm_CEngFontStdTriangStats* Stats)
 {
   Result.Clear();
   TSlot* slots = nullptr;
@@ -656,13 +681,14 @@ static int TriangulateInList(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_
     firsts[i] = slots[i].Last;
   TOrders<TSlotSort, TEars> orders(TSlotSort(slots, firsts, vertCnt, vertCnt));
   long long checked = 0;
-  const bool ok = CheckLoops(orders, checked) && Clip(MemPool, orders, DiagBoundOf(checked), Result);
+  const bool ok = CheckLoops(orders, checked) && Clip(MemPool, orders, checked, Result, Stats);
   return orders.Aborted() ? -2 : ok;
 }
 
 // The whole triangulation with both orders in the trees.
 static bool TriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
-                               const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
+                               const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result,
+                               vxm_CEngFontStdTriangStats* Stats)
 {
   Result.Clear();
   TSortTree sortTree;
@@ -683,28 +709,36 @@ static bool TriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vx
 
   long long vertCnt = 0;
   TOrders<TTreeSort, TTreeEars> orders((TTreeSort(sortTree)));
-  return CheckLoops(orders, vertCnt) && Clip(MemPool, orders, DiagBoundOf(vertCnt), Result);
+  return CheckLoops(orders, vertCnt) && Clip(MemPool, orders, vertCnt, Result, Stats);
+}
+
+// vxm_EngFontStdTriangulate, what its clipping phase did going to Stats (if not null).
+static bool TriangulateFast(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                            const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result,
+                            vxm_CEngFontStdTriangStats* Stats)
+{
+  // Contours as glyphs give them, else any outline joined by position, else (a NaN position) the trees.
+  bool joined = false;
+  int r = TriangulateInList<THeapEars>(MemPool, PointCnt, Points, IdxCnt, Indices, joined, Result, Stats);
+  if (r == -1) {
+    joined = true;
+    r = TriangulateInList<THeapEars>(MemPool, PointCnt, Points, IdxCnt, Indices, joined, Result, Stats);
+  }
+  if (r == -2) // a NaN priority: the same run with the ears in the tree
+    r = TriangulateInList<TTreeEars>(MemPool, PointCnt, Points, IdxCnt, Indices, joined, Result, Stats);
+  return r >= 0 ? r > 0 : TriangulateInTrees(MemPool, PointCnt, Points, IdxCnt, Indices, Result, Stats);
 }
 
 bool vxm_EngFontStdTriangulate(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
-  // Contours as glyphs give them, else any outline joined by position, else (a NaN position) the trees.
-  bool joined = false;
-  int r = TriangulateInList<THeapEars>(MemPool, PointCnt, Points, IdxCnt, Indices, joined, Result);
-  if (r == -1) {
-    joined = true;
-    r = TriangulateInList<THeapEars>(MemPool, PointCnt, Points, IdxCnt, Indices, joined, Result);
-  }
-  if (r == -2) // a NaN priority: the same run with the ears in the tree
-    r = TriangulateInList<TTreeEars>(MemPool, PointCnt, Points, IdxCnt, Indices, joined, Result);
-  return r >= 0 ? r > 0 : TriangulateInTrees(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+  return TriangulateFast(MemPool, PointCnt, Points, IdxCnt, Indices, Result, nullptr);
 }
 
 bool vxm_EngFontStdTriangulateInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                       const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
-  return TriangulateInTrees(MemPool, PointCnt, Points, IdxCnt, Indices, Result);
+  return TriangulateInTrees(MemPool, PointCnt, Points, IdxCnt, Indices, Result, nullptr);
 }
 
 // --- Per-loop fallback ---------------------------------------------------------------------------------------
@@ -908,11 +942,12 @@ struct TGroupRun {
 
 // The clipping phase of one group of loops (from MakeGroup) in Orders, cutting into Tris.
 template <class TOrders>
-static TGroupRun ClipAndMeasure(vxm_CUtilMemPool* MemPool, TOrders& Orders, vxm_CUtilMemPoolArray<unsigned int>& Tris)
+static TGroupRun ClipAndMeasure(vxm_CUtilMemPool* MemPool, TOrders& Orders, vxm_CUtilMemPoolArray<unsigned int>& Tris,
+                                vxm_CEngFontStdTriangStats* Stats)
 {
   long long vertCnt = 0;
   CheckLoops(Orders, vertCnt);
-  TGroupRun r{Clip(MemPool, Orders, DiagBoundOf(vertCnt), Tris), !Orders.NoEar(), 0.0};
+  TGroupRun r{Clip(MemPool, Orders, vertCnt, Tris, Stats), !Orders.NoEar(), 0.0};
   if (!r.Ok)
     for (const TVert* v = Orders.First(); v; v = Orders.After(v))
       r.Left2 += static_cast<double>(v->Pos.x) * v->Next->Pos.y - static_cast<double>(v->Pos.y) * v->Next->Pos.x;
@@ -963,7 +998,7 @@ static TSlotSort SlotsOfGroup(vxm_CUtilMemPool* MemPool, TVert* Made, long long 
 // the trees (the reference); otherwise in the position array and the ear heap, which make the same choices, and
 // for a NaN position or priority in the trees after all.
 static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec* Loops, int LoopCnt, int Outer,
-                      bool InTrees, vxm_CUtilMemPoolArray<unsigned int>& Tris)
+                      bool InTrees, vxm_CUtilMemPoolArray<unsigned int>& Tris, vxm_CEngFontStdTriangStats* Stats)
 {
   vxm_CUtilMemPoolArray<unsigned int> groupTris;
   long long vertCnt = 0;
@@ -973,12 +1008,12 @@ static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec
   TGroupRun run;
   if (!InTrees && !nan) {
     TOrders<TSlotSort, THeapEars> orders(SlotsOfGroup(MemPool, made, vertCnt));
-    run = ClipAndMeasure(MemPool, orders, groupTris);
+    run = ClipAndMeasure(MemPool, orders, groupTris, Stats);
     if (orders.Aborted()) { // a NaN priority: the same run with the ears in the tree
       groupTris.Clear();
       made = MakeGroup(MemPool, E, Loops, LoopCnt, Outer, vertCnt, groupArea2, nan);
       TOrders<TSlotSort, TTreeEars> treeEars(SlotsOfGroup(MemPool, made, vertCnt));
-      run = ClipAndMeasure(MemPool, treeEars, groupTris);
+      run = ClipAndMeasure(MemPool, treeEars, groupTris, Stats);
     }
   } else {
     // Each vertex goes before the vertices already at its position, in the order they were made.
@@ -990,7 +1025,7 @@ static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec
       v = next;
     }
     TOrders<TTreeSort, TTreeEars> orders((TTreeSort(sortTree)));
-    run = ClipAndMeasure(MemPool, orders, groupTris);
+    run = ClipAndMeasure(MemPool, orders, groupTris, Stats);
   }
   Tris.InsertBackArray(MemPool, groupTris);
   if (run.Ok)
@@ -1004,7 +1039,8 @@ static bool ClipGroup(vxm_CUtilMemPool* MemPool, const TEdges& E, const TLoopRec
 }
 
 static bool TriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
-                             const unsigned int* Indices, bool InTrees, vxm_CUtilMemPoolArray<unsigned int>& Result)
+                             const unsigned int* Indices, bool InTrees, vxm_CUtilMemPoolArray<unsigned int>& Result,
+                             vxm_CEngFontStdTriangStats* Stats)
 {
   Result.Clear();
   const int pairCnt = IdxCnt >= 2 ? IdxCnt / 2 : 0;
@@ -1066,7 +1102,7 @@ static bool TriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_
 
   // Every outer loop with its holes on its own; a group that fails keeps the triangles it cut.
   for (int o = 0; o < loopCnt; ++o)
-    if (loops[o].Area2 > 0.0 && !ClipGroup(MemPool, e, loops, loopCnt, o, InTrees, Result))
+    if (loops[o].Area2 > 0.0 && !ClipGroup(MemPool, e, loops, loopCnt, o, InTrees, Result, Stats))
       ok = false;
   return ok;
 }
@@ -1074,12 +1110,58 @@ static bool TriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_
 bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
                                     const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
-  return TriangulateLoops(MemPool, PointCnt, Points, IdxCnt, Indices, false, Result);
+  return TriangulateLoops(MemPool, PointCnt, Points, IdxCnt, Indices, false, Result, nullptr);
 }
 
 bool vxm_EngFontStdTriangulateLoopsInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points,
                                            int IdxCnt, const unsigned int* Indices,
                                            vxm_CUtilMemPoolArray<unsigned int>& Result)
 {
-  return TriangulateLoops(MemPool, PointCnt, Points, IdxCnt, Indices, true, Result);
+  return TriangulateLoops(MemPool, PointCnt, Points, IdxCnt, Indices, true, Result, nullptr);
+}
+
+// --- Glyph creation's path ------------------------------------------------------------------------------------
+
+// True when the triangles in Tris tile the outline of the IdxCnt / 2 edges: every index names one of the PointCnt
+// Points, no triangle turns clockwise, and the triangles' doubled signed areas add up to the edges' within 1e-4 of
+// the latter. In double, where a product of two float coordinates is exact; a NaN anywhere fails.
+static bool TrianglesTile(int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt, const unsigned int* Indices,
+                          const vxm_CUtilMemPoolArray<unsigned int>& Tris)
+{
+  const auto named = [PointCnt](unsigned int I) { return I < static_cast<unsigned int>(PointCnt); };
+  double outline2 = 0.0;
+  for (int i = 0; IdxCnt - i >= 2; i += 2) {
+    if (!named(Indices[i]) || !named(Indices[i + 1]))
+      return false;
+    const vxm_CUtilVec2f& a = Points[Indices[i]];
+    const vxm_CUtilVec2f& b = Points[Indices[i + 1]];
+    outline2 += static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x;
+  }
+  double tris2 = 0.0;
+  const unsigned int* t = Tris.GetPtr();
+  for (int i = 0; Tris.GetCnt() - i >= 3; i += 3) {
+    if (!named(t[i]) || !named(t[i + 1]) || !named(t[i + 2]))
+      return false;
+    const vxm_CUtilVec2f& a = Points[t[i]];
+    const vxm_CUtilVec2f& b = Points[t[i + 1]];
+    const vxm_CUtilVec2f& c = Points[t[i + 2]];
+    const double area2 = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+    if (!(area2 >= 0.0))
+      return false;
+    tris2 += area2;
+  }
+  return Tris.GetCnt() % 3 == 0 && std::fabs(tris2 - outline2) <= 1e-4 * std::fabs(outline2);
+}
+
+bool vxm_EngFontStdTriangulateGlyph(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                    const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result,
+                                    vxm_CEngFontStdTriangStats* EarStats, vxm_CEngFontStdTriangStats* LoopStats)
+{
+  if (TriangulateFast(MemPool, PointCnt, Points, IdxCnt, Indices, Result, EarStats) ||
+      TriangulateLoops(MemPool, PointCnt, Points, IdxCnt, Indices, false, Result, LoopStats))
+    return true;
+  if (!TrianglesTile(PointCnt, Points, IdxCnt, Indices, Result))
+    Result.Clear();
+  return false;
 }

@@ -1,6 +1,8 @@
 // The ear-clipping triangulator of glyph interiors: the sort key vxm_CEngFontStdTriangKey, the vertex record
 // vxm_CEngFontStdTriangVert with its two trees, the vertex and ear helpers, vxm_EngFontStdTriangulate with its
-// reference run in the trees, and vxm_EngFontStdTriangulateLoops, the per-loop fallback for outlines it gives up on.
+// reference run in the trees, vxm_EngFontStdTriangulateLoops, the per-loop fallback for outlines it gives up on,
+// vxm_EngFontStdTriangulateGlyph, the two as glyph creation runs them, and the record vxm_CEngFontStdTriangStats of
+// what their clipping phases did.
 #pragma once
 #include "util/base/util_vec.h"
 #include "util/cont/util_tree.h"
@@ -123,3 +125,26 @@ bool vxm_EngFontStdTriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, con
 bool vxm_EngFontStdTriangulateLoopsInTrees(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points,
                                            int IdxCnt, const unsigned int* Indices,
                                            vxm_CUtilMemPoolArray<unsigned int>& Result);
+
+// What the clipping phases of one triangulation did, for measurements; each call adds to it. The ear clipping has
+// one clipping phase, the fallback one per outer loop with its holes; a phase that only ran to be made again
+// (with its ears in the tree, for a NaN priority) is not counted.
+struct vxm_CEngFontStdTriangStats {
+  int Phases = 0;      // clipping phases run to their end
+  int DiagBounded = 0; // phases ended by the bound of 64 diagonals per vertex
+  int StepBounded = 0; // phases ended by the bound of 2^28 entries walked by their searches
+  long long Verts = 0; // vertices the phases began with
+  long long Diags = 0; // diagonals the phases cut
+};
+
+// Glyph creation's triangulation, same arguments as vxm_EngFontStdTriangulate: the ear clipping and, where it
+// gives up, the per-loop fallback. True when either succeeds, with its triangles. False when both give up; Result
+// then keeps the fallback's triangles only when they tile the outline (every index names a point, none turns
+// clockwise, and their signed areas add up to the outline's within 1e-4 of it, in double), and is empty otherwise:
+// triangles that overlap or leave gaps would show as wrong fill, an empty interior only as a glyph without faces.
+// EarStats and LoopStats, where not null, receive what the clipping phases of the ear clipping and of the fallback
+// did (LoopStats nothing when the ear clipping succeeds).
+bool vxm_EngFontStdTriangulateGlyph(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt,
+                                    const unsigned int* Indices, vxm_CUtilMemPoolArray<unsigned int>& Result,
+                                    vxm_CEngFontStdTriangStats* EarStats = nullptr,
+                                    vxm_CEngFontStdTriangStats* LoopStats = nullptr);
