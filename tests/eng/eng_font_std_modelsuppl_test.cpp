@@ -320,7 +320,7 @@ TEST_F(ModelSupplFixture, HostileModelStringsEndWithAModelAndAMesh)
        10000},
       {"subdivision 1e30", "u|a,b,c,d,e|DejaVuSans.ttf#16,b,1e30|0,0,0|1,0,0|0,1,0|0,0,1|1,0.2|1,1||Wag@"},
       {"a damaged font and an outline of thousands of curves",
-       "u|a,b,c,d,e|huge-notdef.ttf#200,b,1e30|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||abc|manycurves.ttf#0,,10|0,0,0|1,0,0|"
+       "u|a,b,c,d,e|huge-notdef.ttf#200,b,1e30|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||abc|manycurves.ttf#0,,|0,0,0|1,0,0|"
        "0,1,0|0,0,1|0,0|1,1||AAB",
        2},
   };

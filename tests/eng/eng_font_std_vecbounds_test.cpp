@@ -79,19 +79,19 @@ TEST_F(RastFixture, AVectorGlyphFarBeyondItsSizeIsThrownWithoutAHandler)
 
 TEST_F(RastFixture, AnOutlineOfThousandsOfCurvesIsRefusedBeforeItIsFlattened)
 {
-  // The star's 8000 arcs give some 168,000 vertices at 10 steps per radian and billions at 1e8; before the bound
-  // they kept the triangulator busy for minutes. The child process takes it under a cap on its address space (not
+  // The star's 8000 arcs give some 88,000 vertices at the default 5 steps per radian and billions at 1e8; before
+  // the bound they kept the triangulator busy for minutes. The child process takes it under a cap on its address space (not
   // under AddressSanitizer, which reserves terabytes of it); the parent checks the child's peak resident memory.
   CopyRes("manycurves.ttf", "manycurves.ttf", true);
   vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> s = MakeVecSuppl();
   const vxm_TestChildEnd end = vxm_TestRunInCappedChild(1L << 30, [&] {
     int failed = 0;
-    for (const char* desc : {"manycurves.ttf#200,,10", "manycurves.ttf#0,b,1e8", "manycurves.ttf#12,,1e9"}) {
+    for (const char* desc : {"manycurves.ttf#200,,", "manycurves.ttf#0,b,1e8", "manycurves.ttf#12,,1e9"}) {
       vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = VecFont(s, desc);
       Rec->Clear();
       failed |= !font || font->GetGlyph('A') || font->GetGlyph('A');
-      // The small ring of the same font (200 arcs) is made at 10 steps per radian, and refused beyond.
-      const bool ringMade = std::string(desc).find(",,10") != std::string::npos;
+      // The small ring of the same font (200 arcs) is made at 5 steps per radian, and refused at the huge counts.
+      const bool ringMade = std::string(desc).find("1e") == std::string::npos;
       failed |= !font->GetGlyph('B') == ringMade;
       failed |= Rec->GetCnt() != Rec->CountKey(kTooComplex) || Rec->CountKey(kTooComplex) != (ringMade ? 1 : 2);
     }
@@ -102,7 +102,7 @@ TEST_F(RastFixture, AnOutlineOfThousandsOfCurvesIsRefusedBeforeItIsFlattened)
   EXPECT_LT(end.PeakKb, 400L * 1024) << "peak resident memory in KB";
 
   // The report names the font, the code point and the bound.
-  vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = VecFont(s, "manycurves.ttf#200,,10");
+  vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = VecFont(s, "manycurves.ttf#200,,");
   Rec->Clear();
   ASSERT_FALSE(font->GetGlyph('A'));
   ASSERT_EQ(Rec->GetCnt(), 1);

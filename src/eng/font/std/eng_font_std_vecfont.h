@@ -12,11 +12,12 @@
 #include "vexmora_util/util_mempool.h"
 
 // Most outline vertices of one vector glyph: a glyph whose flattening would give more is refused, before any
-// vertex is made (the count is taken from the step counts of its curves). Real glyphs stay well inside: the
-// densest of DejaVu Sans at 48 pixels (U+2603) has 2,613 vertices at 5 steps per radian, 24,537 at 64 and 74,944
-// at 200, which take some 25 MiB of pool memory and 0.3 s to make; Droid Sans Fallback's and Nimbus Sans's
-// densest have under 9,000 at 200. Only counts per radian in the hundreds or beyond reach it, or damaged fonts.
-constexpr int vxm_EngFontStdVecMaxGlyphPoints = 1 << 17;
+// vertex is made (the count is taken from the step counts of its curves). The densest real glyph measured, U+2603
+// of DejaVu Sans at 48 pixels, has 2,613 vertices at 5 steps per radian, 24,537 at 64 and 74,944 at 200, which
+// take some 25 MiB of pool memory and 0.3 s to make; Droid Sans Fallback's and Nimbus Sans's densest have under
+// 9,000 at 200. The bound is kept close above that: an outline of overlapping curves that the triangulator cannot
+// finish costs it time and memory in proportion to the vertices (80,000 of them some 2.4 s and 500 MB).
+constexpr int vxm_EngFontStdVecMaxGlyphPoints = 81920;
 
 // Turns an outline whose outer contours run counter-clockwise (the PostScript convention of CFF, Type 1 and CID
 // fonts) into the TrueType convention, in place: every contour keeps its first point, which stays on the curve,
