@@ -149,15 +149,16 @@ TEST_F(ModelSupplFixture, AnyVersionIsServedAndFontsAreAskedAtTheModulesOwn)
   fonts->Font = static_cast<vxm_CEngFont*>(font);
   Registry->Add("recording", fonts);
   vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl("recording");
-  const char* desc =
-      "u|a,b,c,d,e|same#16,,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||A|same#16,,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||B";
+  const char* desc = "u|a,b,c,d,e|same#16,,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||A|other#16,,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|"
+                     "1,1||B|same#16,,|0,0,0|1,0,0|0,1,0|0,0,1|0,0|1,1||C";
   for (const char* version : {kVersion, "", "vexmora_c164x11u", "anything"}) {
     SCOPED_TRACE(version);
     fonts->Asked.clear();
     EXPECT_TRUE(Model(s, desc, version));
-    // One fetch per element, in order, always at the module's version and with the request's context.
-    EXPECT_EQ(fonts->Asked,
-              (std::vector<std::string>{"same#16,, @vexmora_c164x12u for req", "same#16,, @vexmora_c164x12u for req"}));
+    // One fetch per distinct identifier, in the order of their first elements, always at the module's version
+    // and with the request's context.
+    EXPECT_EQ(fonts->Asked, (std::vector<std::string>{"same#16,, @vexmora_c164x12u for req",
+                                                      "other#16,, @vexmora_c164x12u for req"}));
   }
 }
 
@@ -389,9 +390,12 @@ TEST_F(ModelSupplFixture, AMegabyteOfLettersGivesAnEmptyMeshAndOneReportWithinBo
   const vxm_CUtilMsg& msg = Rec->Get(last).Msg;
   EXPECT_EQ(Rec->Get(last).Level, 2);
   EXPECT_STREQ(msg.Key.GetChars(), kTooManyVerts);
-  ASSERT_EQ(msg.GetInfoCnt(), 2);
+  ASSERT_EQ(msg.GetInfoCnt(), 3);
   EXPECT_STREQ(msg.GetInfo(0).GetChars(), "req");
-  EXPECT_EQ(msg.GetInfo(1).GetChars(), std::to_string(vxm_EngFontStdModelMaxVerts));
+  EXPECT_EQ(msg.GetInfo(1).GetChars(), desc);
+  EXPECT_EQ(msg.GetInfo(2).GetChars(), std::to_string(vxm_EngFontStdModelMaxVerts));
+  EXPECT_EQ(std::string(vxm_UtilMsgFormat(msg).GetChars()),
+            "The model \"" + desc + "\" would have more than 8388608 vertices; its mesh is left empty. ");
   // The font is still registered: a reload rebuilds the model.
   EXPECT_FALSE(m->FontNotifStore.IsEmpty());
 

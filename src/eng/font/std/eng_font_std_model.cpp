@@ -32,16 +32,19 @@ vxm_CEngFontStdModel::~vxm_CEngFontStdModel() = default;
 
 void vxm_CEngFontStdModel::Rebuild()
 {
+  BuildOwn();
+  // A recipient may let go of the model: nothing of it is touched after this.
+  NotifMgr.PerformNotif();
+}
+
+void vxm_CEngFontStdModel::BuildOwn()
+{
   if (!MemPool) {
     FontNotifStore.Reset();
     BoundCenter = BoundHalfExtent = vxm_CUtilVec3f(0.0f);
-    NotifMgr.PerformNotif();
     return;
   }
-  // A recipient told at the end may let go of the model, and with it of the pool: the frame keeps the pool
-  // alive until it has closed, and nothing of the model is touched after the recipients are told.
-  vxm_CUtilPtr<vxm_CUtilMemPool> pool = MemPool;
-  vxm_CUtilMemPoolFrm frm(pool);
+  vxm_CUtilMemPoolFrm frm(MemPool);
   // The store's entries are unregistered from their fonts as it lets go of them, so a font that
   // reloads later tells only the entries of this build.
   FontNotifStore.Reset();
@@ -53,10 +56,42 @@ void vxm_CEngFontStdModel::Rebuild()
     SubVertCntHint[k] = mesh.Topol.Families[k].VertCnt;
     SubIdxCntHint[k] = mesh.Topol.Families[k].IdxCnt;
   }
-  NotifMgr.PerformNotif();
 }
 
-void vxm_CEngFontStdModel::HandleFontNotif() { Rebuild(); }
+void vxm_CEngFontStdModel::HandleFontNotif()
+{
+  // This runs inside the font's round of notifications: an exception would end that round, and the font's
+  // recipients after this model would not be told.
+  InFontNotif = true;
+  try {
+    BuildOwn();
+  } catch (...) {
+    // The build stopped part way (a font's or a glyph's report without a handler): no bounds, but the model
+    // stays registered with every font it uses, so that the next reload builds it again.
+    BoundCenter = BoundHalfExtent = vxm_CUtilVec3f(0.0f);
+    try {
+      FontNotifStore.Reset();
+      if (MemPool) {
+        vxm_CUtilMemPoolFrm frm(MemPool);
+        vxm_CUtilMemPoolSet<vxm_CEngFont*> UsedFontSet;
+        const int elemCnt = ElemArray.GetCnt();
+        for (int e = 0; e < elemCnt; ++e) {
+          const vxm_CEngFontStdModelElem& Elem = ElemArray.RefAt(e);
+          if (Elem.Font && !Elem.Text.IsEmpty())
+            RegisterFont(MemPool, UsedFontSet, Elem.Font, &FontNotifStore);
+        }
+      }
+    } catch (...) {
+      // Out of memory even for the registrations: the model is told of no further reload.
+    }
+  }
+  InFontNotif = false;
+  try {
+    NotifMgr.PerformNotif();
+  } catch (...) {
+    // A recipient of the model that throws ends the model's round, not the font's. The model may be gone.
+  }
+}
 
 vxm_CUtilStr vxm_CEngFontStdModel::GetInfo() { return Info; }
 vxm_CUtilStr vxm_CEngFontStdModel::GetDesc() { return Desc; }

@@ -12,6 +12,7 @@
 #include "util/cont/util_array.h"
 #include "util/cont/util_set.h"
 #include "util/mempool/util_mempool_array.h"
+#include "util/mempool/util_mempool_set.h"
 #include "vexmora_comp/comp_bases.h"
 #include "vexmora_drv_interf/drv_bank.h"
 #include "vexmora_eng_interf/engi_font.h"
@@ -89,17 +90,32 @@ public:
   // The first answer of vxm_CEngModel, vxm_CCompSerBase and vxm_CCompUniqueBase, in this order.
   void* RttiCast(const vxm_CUtilRttiDesc* Desc) override;
 
-  // The own build, in a frame on MemPool: drops the font registrations of the previous build, builds
-  // the mesh to register again and to learn the bounds, then tells the recipients. Without a pool
-  // nothing can be built: the bounds become zero, no font is registered, the recipients are told.
+  // The own build (BuildOwn), then the recipients are told, once its pool frame has closed.
   void Rebuild();
-  void HandleFontNotif(); // a font reloaded: Rebuild
+  // A font reloaded: Rebuild, inside that font's round of notifications. No exception leaves it, so that the
+  // font's later recipients are told too: the model's own reports are made without throwing, and a build that
+  // throws all the same (a glyph's report without a handler) leaves the bounds zero and the model registered
+  // with its fonts, and its recipients are still told.
+  void HandleFontNotif();
+  // In a frame on MemPool: drops the font registrations of the previous build, builds the mesh to register
+  // again and to learn the bounds. Without a pool nothing can be built: the bounds become zero and no font
+  // is registered.
+  void BuildOwn();
+  // Font not yet in UsedFontSet (pool nodes): inserts it and registers one new notification entry with it,
+  // handed to Store. What the own build does for each element with a font and a text.
+  static void RegisterFont(vxm_CUtilMemPool* MemPool, vxm_CUtilMemPoolSet<vxm_CEngFont*>& UsedFontSet,
+                           vxm_CEngFont* Font, vxm_CUtilNotifStore* Store);
+  // An error report of the own build (too_many_vertices, mesh_not_finite) to MsgHandler. Inside a font's
+  // notification a handler that throws, or none, does not end the build.
+  void ReportOwnBuild(const vxm_CUtilMsg& Msg);
 
   // Lays out every element with a font and a text, merges the five sub-meshes of all glyphs and fills
   // Mesh (constructed by the caller) with bounds and banks in MemPool. With a Store, registers one new
   // notification entry with every distinct font in use and hands it to Store. A mesh beyond
-  // vxm_EngFontStdModelMaxVerts is left empty (five empty packets, zero bounds); with a Store that is reported and
-  // kept in MeshTooLarge, without one MeshTooLarge gives the empty mesh without meshing.
+  // vxm_EngFontStdModelMaxVerts, or with a position, normal or texture coordinate that is not finite, is left
+  // empty (five empty packets, zero bounds); with a Store that is reported and kept in MeshTooLarge or
+  // MeshNotFinite, without one either gives the empty mesh without meshing. The bounds centre and half extent
+  // of finite points are finite.
   void BuildMeshData(vxm_CUtilMemPool* MemPool, vxm_CUtilAtom* Usage, vxm_CEngMeshData* Mesh,
                      vxm_CUtilNotifStore* Store);
   // Appends one sub-mesh (its indices raised by the vertices already merged) to the merged arrays,
@@ -145,6 +161,11 @@ public:
   // Whether the last own build went past vxm_EngFontStdModelMaxVerts: the mesh requests then give the empty mesh
   // at once.
   bool MeshTooLarge = false;
+  // Whether the last own build met a position, normal or texture coordinate that is not finite: its mesh, and
+  // that of every mesh request until the next own build, is left empty.
+  bool MeshNotFinite = false;
+  // True while HandleFontNotif builds: ReportOwnBuild then keeps what a report throws.
+  bool InFontNotif = false;
 
   // Glyph mesh geometry. Glyph points p are glyph units (pixels at the font's size), y up, outer loops
   // counter-clockwise with normals pointing out of the filled area. Model space is spanned by Forw and Up (one

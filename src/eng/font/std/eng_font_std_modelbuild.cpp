@@ -26,6 +26,30 @@ struct SubMesh {
   vxm_CUtilMemPoolArray<vxm_CUtilVec2f> TexCoord;
 };
 
+// True when every position, normal and texture coordinate of the five sub-meshes is finite.
+bool SubMeshesAreFinite(SubMesh* const* Subs)
+{
+  for (int k = 0; k < 5; ++k) {
+    const SubMesh* sub = Subs[k];
+    const int n = sub->Point.GetCnt();
+    const vxm_CUtilVec3f* points = sub->Point.GetPtr();
+    const vxm_CUtilVec3f* normals = sub->Normal.GetPtr();
+    const vxm_CUtilVec2f* texCoords = sub->TexCoord.GetPtr();
+    for (int i = 0; i < n; ++i)
+      if (!points[i].IsFinite() || !normals[i].IsFinite() || !vxm_EngFontStdModelIsFinite(texCoords[i]))
+        return false;
+  }
+  return true;
+}
+
+// (A + B) * 0.5, and A * 0.5 + B * 0.5 where that sum of two finite floats overflows. Halving is exact outside
+// the subnormals, so the second form differs from the first only where the first is infinite.
+float HalfSum(float A, float B)
+{
+  const float h = (A + B) * 0.5f;
+  return vxm_UtilFloatIsFinite(h) || !vxm_UtilFloatIsFinite(A) || !vxm_UtilFloatIsFinite(B) ? h : A * 0.5f + B * 0.5f;
+}
+
 template <class T, class E> vxm_CDrvBank* NewBank(vxm_CUtilMemPool* MemPool, const vxm_CUtilMemPoolArray<E>& Array)
 {
   return new (MemPool) vxm_CDrvBankArray<T>(Array.GetCnt(), reinterpret_cast<T*>(Array.GetPtr()), 0);
@@ -45,8 +69,9 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
     subs[k]->Normal.Reserve(Pool, SubVertCntHint[k]);
     subs[k]->TexCoord.Reserve(Pool, SubVertCntHint[k]);
   }
-  // A mesh request after an own build that went past the bound would only meet it again.
-  bool tooLarge = !Store && MeshTooLarge;
+  // A mesh request after an own build whose mesh was left empty would only meet the same fault again.
+  const bool leftEmpty = !Store && (MeshTooLarge || MeshNotFinite);
+  bool tooLarge = false;
   const int elemCnt = ElemArray.GetCnt();
   for (int e = 0; e < elemCnt; ++e) {
     vxm_CEngFontStdModelElem& Elem = ElemArray.RefAt(e);
@@ -56,16 +81,11 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
     const vxm_CUtilStr Text = Elem.Text;
     if (Text.IsEmpty())
       continue;
-    if (Store && !UsedFontSet.Insert(Pool, Font)) {
-      vxm_CUtilPtr<vxm_CUtilNotifEntry> NotifEntry(VXM_NEW(kSrc) vxm_CUtilNotifEntry());
-      if (NotifEntry) {
-        Font->RegisterNotif(static_cast<vxm_CUtilNotifRecip*>(NotifEntry));
-        Store->AddNotifEntry(NotifEntry);
-      }
-    }
+    if (Store)
+      RegisterFont(Pool, UsedFontSet, Font, Store);
     // Past the bound the fonts are still registered (a reload may shrink the text's glyphs), but nothing
     // more is meshed.
-    if (tooLarge)
+    if (tooLarge || leftEmpty)
       continue;
     vxm_CUtilVec3f CurBase = Elem.Base;
     // NaN factors count as not 0, as the comparisons below give.
@@ -102,7 +122,10 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
     }
   }
 
-  if (tooLarge) {
+  // Finite inputs may still overflow in the sums of the vertices (vectors near the float range, huge texture
+  // scales); a mesh with an infinity or a NaN in it is no mesh a driver can draw.
+  const bool notFinite = !tooLarge && !leftEmpty && !SubMeshesAreFinite(subs);
+  if (tooLarge || notFinite) {
     // The whole mesh or none: a part of the text would be a wrong model. The own build says why, once.
     for (SubMesh* sub : subs) {
       sub->Idx.Clear();
@@ -111,13 +134,18 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
       sub->TexCoord.Clear();
     }
   }
-  if (Store)
+  if (Store) {
     MeshTooLarge = tooLarge;
-  if (Store && tooLarge) {
-    vxm_UtilMsgReportError(MsgHandler,
-                           vxm_CUtilMsg("eng/model/special/eng_font_std_model.too_many_vertices",
-                                        "The model \"[1]\" would have more than [2] vertices; its mesh is left empty. ",
-                                        {Info, vxm_CUtilStrUtil::StrOfInt(vxm_EngFontStdModelMaxVerts, 0, 0)}));
+    MeshNotFinite = notFinite;
+    if (tooLarge)
+      ReportOwnBuild(vxm_CUtilMsg("eng/model/special/eng_font_std_model.too_many_vertices",
+                                  "The model \"[1]\" would have more than [2] vertices; its mesh is left empty. ",
+                                  {Info, Desc, vxm_CUtilStrUtil::StrOfInt(vxm_EngFontStdModelMaxVerts, 0, 0)}));
+    if (notFinite)
+      ReportOwnBuild(vxm_CUtilMsg("eng/model/special/eng_font_std_model.mesh_not_finite",
+                                  "The model \"[1]\" would have positions, normals or texture coordinates beyond "
+                                  "the float range; its mesh is left empty. ",
+                                  {Info, Desc}));
   }
 
   vxm_CUtilMemPoolArray<unsigned int> IdxArray;
@@ -152,8 +180,10 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
   vxm_CUtilVec3f BoundCen(0.0f), BoundExt(0.0f);
   // No point at all, or a component that is NaN in every point, leaves the minimum above the maximum.
   if (!BoundMin.IsAnyGreater(BoundMax)) {
-    BoundCen = (BoundMax + BoundMin) * 0.5f;
-    BoundExt = (BoundMax - BoundMin) * 0.5f;
+    BoundCen = vxm_CUtilVec3f(HalfSum(BoundMax.x, BoundMin.x), HalfSum(BoundMax.y, BoundMin.y),
+                              HalfSum(BoundMax.z, BoundMin.z));
+    BoundExt = vxm_CUtilVec3f(HalfSum(BoundMax.x, -BoundMin.x), HalfSum(BoundMax.y, -BoundMin.y),
+                              HalfSum(BoundMax.z, -BoundMin.z));
   }
 
   vxm_CDrvBank* PacketBank = NewBank<vxm_CDrvMeshPacket>(Pool, PacketArray);
@@ -186,6 +216,31 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
   Mesh->AttribBanks[vxm_EngMeshAttribNormal].Bank = NormalBank;
   Mesh->TexCoordBankCnt = 1;
   Mesh->TexCoordBanks = TexCoordRef;
+}
+
+void vxm_CEngFontStdModel::RegisterFont(vxm_CUtilMemPool* Pool, vxm_CUtilMemPoolSet<vxm_CEngFont*>& UsedFontSet,
+                                        vxm_CEngFont* Font, vxm_CUtilNotifStore* Store)
+{
+  if (UsedFontSet.Insert(Pool, Font))
+    return;
+  vxm_CUtilPtr<vxm_CUtilNotifEntry> NotifEntry(VXM_NEW(kSrc) vxm_CUtilNotifEntry());
+  if (NotifEntry) {
+    Font->RegisterNotif(static_cast<vxm_CUtilNotifRecip*>(NotifEntry));
+    Store->AddNotifEntry(NotifEntry);
+  }
+}
+
+void vxm_CEngFontStdModel::ReportOwnBuild(const vxm_CUtilMsg& Msg)
+{
+  if (!InFontNotif) {
+    vxm_UtilMsgReportError(MsgHandler, Msg);
+    return;
+  }
+  try {
+    vxm_UtilMsgReportError(MsgHandler, Msg);
+  } catch (...) {
+    // Nobody above the font's notification could take it; the mesh is left empty all the same.
+  }
 }
 
 void vxm_CEngFontStdModel::AppendSubMesh(vxm_CUtilMemPool* Pool, vxm_CUtilMemPoolArray<unsigned int>& IdxArray,

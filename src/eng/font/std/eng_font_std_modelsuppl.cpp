@@ -7,8 +7,42 @@
 #include "util/base/util_allocator.h"
 #include "util/base/util_compfetch.h"
 #include "util/base/util_msgreport.h"
+#include "vexmora_util/util_strutil.h"
 
 static const char* const kSrc = "src/eng/font/std/eng_font_std_model";
+
+vxm_CEngFontStdModelFontFetch::vxm_CEngFontStdModelFontFetch(vxm_CUtilMsgHandler* NewMsgHandler,
+                                                             const vxm_CUtilStr& NewInfo, const vxm_CUtilStr& NewDesc,
+                                                             vxm_CCompSuppl* NewFontSuppl, int NewMaxFonts)
+    : MsgHandler(NewMsgHandler), Info(NewInfo), Desc(NewDesc), FontSuppl(NewFontSuppl), MaxFonts(NewMaxFonts)
+{
+}
+
+vxm_CUtilPtr<vxm_CEngFont> vxm_CEngFontStdModelFontFetch::Fetch(const vxm_CUtilStr& FontIdent)
+{
+  vxm_CUtilPtr<vxm_CEngFont> Font;
+  if (FontMap.Find(FontIdent, Font))
+    return Font;
+  if (FontCnt >= MaxFonts) {
+    // Not remembered: the map stays within the bound too, and a later element of this identifier is left out
+    // the same way.
+    if (!BoundReported) {
+      BoundReported = true;
+      vxm_UtilMsgReportError(
+          MsgHandler, vxm_CUtilMsg("eng/model/special/eng_font_std_model.too_many_fonts",
+                                   "The model \"[1]\" names more than [2] fonts; the elements of the font \"[3]\" and "
+                                   "of every further font are left out. ",
+                                   {Info, Desc, vxm_CUtilStrUtil::StrOfInt(MaxFonts, 0, 0), FontIdent}));
+    }
+    return Font;
+  }
+  Font =
+      vxm_CompSupplObjT<vxm_CEngFont>(MsgHandler, Info, FontSuppl, FontIdent, vxm_CUtilStr(vxm_EngFontStdVersionTag));
+  FontMap.Set(FontIdent, Font);
+  if (Font)
+    ++FontCnt;
+  return Font;
+}
 
 vxm_CEngFontStdModelSuppl::vxm_CEngFontStdModelSuppl() = default;
 
@@ -53,12 +87,10 @@ vxm_CUtilPtr<vxm_CCompObj> vxm_CEngFontStdModelSuppl::SupplObj(vxm_CUtilMsgHandl
   vxm_CUtilStr UsageSetStr;
   vxm_CUtilArray<vxm_CEngFontStdModelLayer> LayerArray;
   vxm_CUtilArray<vxm_CEngFontStdModelElem> ElemArray;
+  vxm_CEngFontStdModelFontFetch Fonts(MsgHandler, Info, Desc, FontSuppl);
   vxm_EngFontStdModelParseDesc(
       MsgHandler, Info, Desc, UsageSetStr, LayerArray, ElemArray,
-      [&](const vxm_CUtilStr& FontIdent) {
-        return vxm_CompSupplObjT<vxm_CEngFont>(MsgHandler, Info, FontSuppl, FontIdent,
-                                               vxm_CUtilStr(vxm_EngFontStdVersionTag));
-      },
+      [&](const vxm_CUtilStr& FontIdent) { return Fonts.Fetch(FontIdent); },
       [&](vxm_CEngFont* Font) {
         if (!Font || Font->IsVectorizable())
           return;
