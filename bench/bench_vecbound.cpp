@@ -49,8 +49,8 @@ public:
   std::size_t Peak = 0;
 };
 
-vxm_CUtilPtr<vxm_CEngFontStdVecFont> MakeFont(const TFontFile& F, int Size, const char* Subdiv,
-                                              vxm_CUtilMemPool* Pool, vxm_CUtilMsgHandler* Handler)
+vxm_CUtilPtr<vxm_CEngFontStdVecFont> MakeFont(const TFontFile& F, int Size, const char* Subdiv, vxm_CUtilMemPool* Pool,
+                                              vxm_CUtilMsgHandler* Handler)
 {
   vxm_CUtilPtr<vxm_CCompResMgr> res(new vxm_CCompResMgr(nullptr, F.Dir));
   vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> suppl(new vxm_CEngFontStdVecFontSuppl(Handler, "", res, ""));

@@ -80,8 +80,8 @@ TEST_F(RastFixture, AVectorGlyphFarBeyondItsSizeIsThrownWithoutAHandler)
 TEST_F(RastFixture, AnOutlineOfThousandsOfCurvesIsRefusedBeforeItIsFlattened)
 {
   // The star's 8000 arcs give some 88,000 vertices at the default 5 steps per radian and billions at 1e8; before
-  // the bound they kept the triangulator busy for minutes. The child process takes it under a cap on its address space (not
-  // under AddressSanitizer, which reserves terabytes of it); the parent checks the child's peak resident memory.
+  // the bound they kept the triangulator busy for minutes. The child process takes it under a cap on its address space
+  // (not under AddressSanitizer, which reserves terabytes of it); the parent checks the child's peak resident memory.
   CopyRes("manycurves.ttf", "manycurves.ttf", true);
   vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> s = MakeVecSuppl();
   const vxm_TestChildEnd end = vxm_TestRunInCappedChild(1L << 30, [&] {
@@ -152,7 +152,8 @@ TEST_F(RastFixture, HugeSubdivisionCountsGiveOneStepPerCurveOrAreRefusedBeforeAn
       ++compared;
       EXPECT_TRUE(SameArrays(*VecGlyphOf(one), *VecGlyphOf(huge->GetGlyph(code))));
       EXPECT_TRUE(SameArrays(*VecGlyphOf(one), *VecGlyphOf(inf->GetGlyph(code))));
-      for (vxm_CEngFontStdVecFont* f : {static_cast<vxm_CEngFontStdVecFont*>(at1e8), static_cast<vxm_CEngFontStdVecFont*>(at1e9)}) {
+      for (vxm_CEngFontStdVecFont* f :
+           {static_cast<vxm_CEngFontStdVecFont*>(at1e8), static_cast<vxm_CEngFontStdVecFont*>(at1e9)}) {
         const int allocs = pool->Allocs, reports = Rec->CountKey(kTooComplex);
         EXPECT_FALSE(f->GetGlyph(code));
         EXPECT_EQ(pool->Allocs, allocs);

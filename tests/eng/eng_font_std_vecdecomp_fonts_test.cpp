@@ -132,9 +132,10 @@ TEST_F(VecDecompFonts, RealGlyphsKeepTheInvariants)
     float Subdiv;
     bool AllGlyphs;
   } cases[] = {
-      {kDejaVu, 0, 5.0f, true}, {kDejaVu, 9, 5.0f, false},  {kDejaVu, 12, 2.0f, false}, {kDejaVu, 48, 5.0f, false},
-      {kDejaVu, 48, 30.0f, false}, {kNimbus, 0, 5.0f, true}, {kNimbus, 12, 5.0f, false}, {kNimbus, 64, 12.5f, false},
-      {kDejaVu, 48, 200.0f, false}, {kNimbus, 48, 64.0f, false},
+      {kDejaVu, 0, 5.0f, true},    {kDejaVu, 9, 5.0f, false},   {kDejaVu, 12, 2.0f, false},
+      {kDejaVu, 48, 5.0f, false},  {kDejaVu, 48, 30.0f, false}, {kNimbus, 0, 5.0f, true},
+      {kNimbus, 12, 5.0f, false},  {kNimbus, 64, 12.5f, false}, {kDejaVu, 48, 200.0f, false},
+      {kNimbus, 48, 64.0f, false},
   };
   int zeroSegments[2] = {0, 0}, zeroLegCurves[2] = {0, 0};
   for (const Case& c : cases) {

@@ -180,7 +180,8 @@ TEST_F(VecDecomp, StepsAreTheTurningTimesTheSubdivisionsRoundedHalfUpAndAtLeastO
     EXPECT_EQ(f.I.size(), static_cast<std::size_t>(2 * k.Steps));
     EXPECT_TRUE(f.P.back() == vxm_CUtilVec2f(static_cast<float>(k.X), static_cast<float>(k.Y)));
     // The count that bounds a glyph before it is flattened is the same.
-    const vxm_CUtilVec2f ctrl[3] = {vxm_CUtilVec2f(0.0f), vxm_CUtilVec2f(static_cast<float>(k.CX), static_cast<float>(k.CY)),
+    const vxm_CUtilVec2f ctrl[3] = {vxm_CUtilVec2f(0.0f),
+                                    vxm_CUtilVec2f(static_cast<float>(k.CX), static_cast<float>(k.CY)),
                                     vxm_CUtilVec2f(static_cast<float>(k.X), static_cast<float>(k.Y))};
     EXPECT_EQ(vxm_EngFontStdVecSegmentStepCnt(ctrl, 3, k.Subdiv), k.Steps);
   }
