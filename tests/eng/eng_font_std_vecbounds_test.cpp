@@ -21,7 +21,7 @@ const char* const kTooComplex = "mod/font/lib_font_font.glyph_too_complex";
 const std::string kHugeNotdef = std::string(VXM_TEST_SOURCE_DIR) + "/fonts/bad/huge-notdef.ttf";
 
 #if defined(VXM_TEST_ASAN)
-constexpr int kEveryCode = 23; // a sample of the character map, so that the sanitized build stays quick
+constexpr int kEveryCode = 7; // a sample of the character map, so that the sanitized build stays quick
 const int kDensest[] = {0x2603, 0x2741};
 #else
 constexpr int kEveryCode = 1;
