@@ -88,15 +88,23 @@ TEST_F(BoundReportsFixture, EveryAddedReportReadsWithItsOwnInfos)
        "Rectangle model string: Expecting bar or end before \", world\"."},
       {"eng/model/special/eng_model_special_rect.too_many_errors",
        [&] {
-         // Bars alone: every element reports until the budget is spent.
-         const std::string flood = "u|a,b,c,d,e|" + std::string(1 << 20, '|');
+         // Bars alone: every element reports. With no room for any report, the closing one names the rest of
+         // the string from the first report on, as the parse without a budget reports it.
+         const std::string flood = "u|a,b,c,d,e|" + std::string(16, '|');
          vxm_CUtilStr usage;
          vxm_CUtilArray<vxm_CEngFontStdModelLayer> layers;
          vxm_CUtilArray<vxm_CEngFontStdModelElem> elems;
-         vxm_EngFontStdModelParseDesc(
-             Rec, "req", flood.c_str(), usage, layers, elems,
-             [](const vxm_CUtilStr&) { return vxm_CUtilPtr<vxm_CEngFont>(); }, [](vxm_CEngFont*) {});
-         Tail = std::string(flood.size() - 12 - 9 * static_cast<std::size_t>(elems.GetCnt()), '|');
+         auto parse = [&](vxm_CUtilMsgHandler* Handler, long long Limit) {
+           vxm_EngFontStdModelParseDesc(
+               Handler, "req", flood.c_str(), usage, layers, elems,
+               [](const vxm_CUtilStr&) { return vxm_CUtilPtr<vxm_CEngFont>(); }, [](vxm_CEngFont*) {}, Limit);
+         };
+         vxm_CUtilPtr<vxm_CUtilMsgHandlerRecorder> unlimited(new vxm_CUtilMsgHandlerRecorder());
+         parse(unlimited, vxm_CEngFontStdModelReportBudget::kBudget);
+         ASSERT_GT(unlimited->GetCnt(), 0);
+         Tail = unlimited->Get(0).Msg.GetInfo(2).GetChars();
+         EXPECT_TRUE(!Tail.empty() && flood.ends_with(Tail));
+         parse(Rec, 0);
        },
        "Rectangle model string: Too many errors; ignoring the rest \"#T\"."},
       {"eng/model/special/eng_font_std_model.too_many_fonts",

@@ -2,6 +2,7 @@
 // direction cannot be formed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -82,15 +83,29 @@ TEST(ModelBevel, DirectionsOfSharedAndSinglePositions)
   ExpectExact(d[11], 0.0f, 1.0f);
 }
 
-TEST(ModelBevel, NearlyOppositeNormalsGiveLongDirections)
+// The mitre limit: a direction is the mitre (component 1 along both normals, length 1 / cos h for normals h
+// either side of the bisector) up to length 4, about a 29 degree corner; sharper corners are cut back to length 4
+// along the same bisector.
+TEST(ModelBevel, DirectionsBeyondTheMitreLimitAreCutBackAlongTheBisector)
 {
-  const float e = 1e-3f;
-  const vxm_CUtilVec2f a = vxm_CUtilVec2f(std::cos(e), std::sin(e)), b = vxm_CUtilVec2f(-std::cos(e), std::sin(e));
-  const std::vector<vxm_CUtilVec2f> d = Dirs({{{0, 0}, a}, {{0, 0}, b}});
-  EXPECT_GT(d[0].GetLen(), 500.0f); // 1 / sin(e)
-  EXPECT_EQ(d[0], d[1]);
-  EXPECT_NEAR(d[0].GetDot(a), 1.0f, 1e-3f);
-  EXPECT_NEAR(d[0].GetDot(b), 1.0f, 1e-3f);
+  const double limitHalf = std::acos(0.25); // the half angle between the normals whose mitre is exactly 4
+  for (const double h : {0.3, 1.0, 1.3, limitHalf - 1e-3, limitHalf + 1e-3, 1.4, 1.5, 1.5698}) {
+    SCOPED_TRACE(h);
+    const double turn = 0.7; // the bisector of the two normals, away from the axes
+    const vxm_CUtilVec2f a(static_cast<float>(std::cos(turn + h)), static_cast<float>(std::sin(turn + h)));
+    const vxm_CUtilVec2f b(static_cast<float>(std::cos(turn - h)), static_cast<float>(std::sin(turn - h)));
+    const std::vector<vxm_CUtilVec2f> d = Dirs({{{3, 1}, a}, {{3, 1}, b}});
+    EXPECT_EQ(d[0], d[1]);
+    const double len = d[0].GetLen(), mitre = 1.0 / std::cos(h);
+    EXPECT_NEAR(len, std::min(mitre, 4.0), 1e-5 * std::min(mitre, 4.0));
+    EXPECT_LE(len, 4.0f);
+    // Along the bisector either way.
+    EXPECT_NEAR(std::atan2(d[0].y, d[0].x), turn, 1e-5);
+    if (mitre <= 4.0) {
+      EXPECT_NEAR(d[0].GetDot(a), 1.0f, 1e-5f);
+      EXPECT_NEAR(d[0].GetDot(b), 1.0f, 1e-5f);
+    }
+  }
 }
 
 // The tip of a spike: the outline runs up to a point and straight back, so the two normals there are exactly

@@ -126,7 +126,8 @@ TEST_F(ModelFontsFixture, AChangedFontFileRebuildsAModelOfManyElementsOnce)
   EXPECT_EQ(hooks.Live(kModelSrc), 7);
   vxm_CUtilVec3f cen1, ext1;
   m->GetBound(cen1, ext1);
-  EXPECT_NE(ext0.y, ext1.y); // Nimbus Sans's letters
+  // Nimbus Sans's letters: hinted at 24 pixels they are as tall as DejaVu Sans's, but not as wide.
+  EXPECT_NE(ext0.x, ext1.x);
   EXPECT_EQ(Counting->Asked.size(), 1u);
 }
 

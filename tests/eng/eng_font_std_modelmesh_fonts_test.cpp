@@ -12,6 +12,7 @@
 
 #include "support/model_support.h"
 #include "support/rast_fixture.h"
+#include "eng/font/std/eng_font_std_modelinset.h"
 #include "support/vecglyph_check.h"
 
 namespace {
@@ -20,6 +21,13 @@ typedef std::array<float, 3> Key;
 
 const char* const kTriangFailed = "eng/tex/font/eng_font_std_fontvec.triangul_failed";
 const char* const kNimbusSans = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+const char* const kC059 = "/usr/share/fonts/opentype/urw-base35/C059-Roman.otf";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEveryGlyph = 5; // a sample, so that the sanitized build stays quick
+#else
+constexpr int kEveryGlyph = 1;
+#endif
 
 // The triangles of the chosen sub-meshes with their vertices identified by exact position (+0 and -0 as one).
 struct Surface {
@@ -80,6 +88,9 @@ protected:
     const std::string nimbus = ReadFile(kNimbusSans);
     ASSERT_FALSE(nimbus.empty()) << kNimbusSans << " is missing: install fonts-urw-base35";
     WriteRes("NimbusSans.otf", nimbus);
+    const std::string c059 = ReadFile(kC059);
+    ASSERT_FALSE(c059.empty()) << kC059 << " is missing: install fonts-urw-base35";
+    WriteRes("C059.otf", c059);
     Suppl = MakeVecSuppl();
   }
 
@@ -180,7 +191,8 @@ TEST_F(ModelMeshFonts, EveryGlyphGivesFiniteArrays)
 }
 
 // The mitre on real outlines: every vertex's bevel direction has the component 1 along its own normal, so each
-// inset edge runs at the bevel width from its outline edge; vertices at one position share one direction.
+// inset edge runs at the bevel width from its outline edge, unless the mitre limit cut it back to length 4 along
+// the same direction; vertices at one position share one direction.
 TEST_F(ModelMeshFonts, BevelDirectionsOfRealOutlinesAreMitres)
 {
   for (const char* desc : {"DejaVuSans.ttf#48,,", "NimbusSans.otf#48,,"}) {
@@ -200,13 +212,134 @@ TEST_F(ModelMeshFonts, BevelDirectionsOfRealOutlinesAreMitres)
       int off = 0;
       for (int i = 0; i < n; ++i) {
         const double along = double(d[i].x) * nr[i].x + double(d[i].y) * nr[i].y;
-        off += std::fabs(along - 1.0) > 1e-5 * std::max(1.0, double(d[i].GetLen()));
+        const double len = d[i].GetLen();
+        EXPECT_LE(len, 4.0 * (1.0 + 1e-6)) << i;
+        if (std::fabs(len - 4.0) > 1e-5)
+          off += std::fabs(along - 1.0) > 1e-5 * std::max(1.0, len);
+        else
+          off += along > 1.0 + 1e-5 * len; // cut back: less than the mitre's 1
         auto [it, fresh] = shared.emplace(std::make_pair(p[i].x + 0.0f, p[i].y + 0.0f), d[i]);
         if (!fresh) {
           EXPECT_EQ(it->second, d[i]) << i;
         }
       }
       EXPECT_EQ(off, 0);
+    }
+  }
+}
+
+namespace {
+// Twice the signed area of the triangle A, B, C in the plane z = const, in double.
+double Area2(const V3& A, const V3& B, const V3& C)
+{
+  return (double(B.x) - A.x) * (double(C.y) - A.y) - (double(B.y) - A.y) * (double(C.x) - A.x);
+}
+
+// The triangles of sub-mesh S whose winding normal points against one of their vertex normals.
+int AgainstNormals(const vxm_TestMesh& M, int S)
+{
+  int bad = 0;
+  for (int k = 0; k + 2 < M.IdxCnt(S); k += 3) {
+    const int i[3] = {static_cast<int>(M.Idx[S][k]), static_cast<int>(M.Idx[S][k + 1]),
+                      static_cast<int>(M.Idx[S][k + 2])};
+    const V3 a = M.Point[S][i[0]], b = M.Point[S][i[1]], c = M.Point[S][i[2]];
+    const double u[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
+    const double v[3] = {double(c.x) - a.x, double(c.y) - a.y, double(c.z) - a.z};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    bool against = false;
+    for (int j : i) {
+      const V3 vn = M.Normal[S][j];
+      against |= n[0] * vn.x + n[1] * vn.y + n[2] * vn.z < 0.0;
+    }
+    bad += against;
+  }
+  return bad;
+}
+
+// Nonzero winding number of the glyph's outline around Q.
+int Winding(const vxm_TestGeometry& G, double X, double Y)
+{
+  int w = 0;
+  for (int e = 0; e + 1 < G.OutIdxCnt; e += 2) {
+    const vxm_CUtilVec2f a = G.P[G.O[e]], b = G.P[G.O[e + 1]];
+    const double side = (double(b.x) - a.x) * (Y - a.y) - (double(b.y) - a.y) * (X - a.x);
+    if (a.y <= Y && b.y > Y && side > 0)
+      ++w;
+    else if (a.y > Y && b.y <= Y && side < 0)
+      --w;
+  }
+  return w;
+}
+} // namespace
+
+// Bevelled glyphs of a TrueType and two CFF fonts at 48 pixels, at bevel widths from well inside the strokes to
+// wider than the thinnest of them: no triangle of any sub-mesh against its vertex normals, the face triangles
+// cover the inset outline once (their areas add up to its area), the five sub-meshes close up, and every inset
+// point lies inside the outline (on it where a glyph is built without inset). Glyphs whose inset at W is not sound
+// are built at a smaller width; those are few at widths inside the strokes.
+TEST_F(ModelMeshFonts, BevelledFacesNeverFoldAndStayInsideTheOutline)
+{
+  const V3 X(1, 0, 0), Y(0, 1, 0), Ext(0, 0, -10);
+  // C059's serifs end in edges a fraction of a pixel long, which turn round at any width worth the name.
+  const std::pair<const char*, bool> fonts[] = {
+      {"DejaVuSans.ttf#48,,", false}, {"NimbusSans.otf#48,,", false}, {"C059.otf#48,,", true}};
+  for (const auto& [desc, hairlines] : fonts) {
+    SCOPED_TRACE(desc);
+    vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = VecFont(Suppl, desc);
+    ASSERT_TRUE(font);
+    for (const float w : {0.5f, 1.0f, 2.0f, 4.0f}) {
+      SCOPED_TRACE(w);
+      int glyphs = 0, narrowed = 0;
+      for (int code = 33; code <= 126; code += kEveryGlyph) {
+        SCOPED_TRACE(code);
+        const int failedBefore = Rec->CountKey(kTriangFailed);
+        vxm_CUtilPtr<vxm_CEngGlyph> g = font->GetGlyph(code);
+        ASSERT_TRUE(g);
+        if (Rec->CountKey(kTriangFailed) != failedBefore)
+          continue; // no complete interior to begin with
+        ++glyphs;
+        vxm_CUtilMemPoolFrm frm(&Pool);
+        const vxm_TestGeometry geo = vxm_TestGeometry::Of(&Pool, g);
+        vxm_CEngFontStdModelInset inset;
+        vxm_EngFontStdModelCalcInset(&Pool, geo.N, geo.P, geo.Nrm, geo.OutIdxCnt / 2, geo.O, geo.TriIdxCnt / 3, geo.T,
+                                     w, inset);
+        narrowed += inset.Width < w;
+        vxm_TestMesh m;
+        m.Add(&Pool, g, V3(0), X, Y, Ext, 0.1f, 0.2f, w, 0.15f);
+        for (int sub = 0; sub < 5; ++sub)
+          EXPECT_EQ(AgainstNormals(m, sub), 0) << "sub-mesh " << sub;
+        Surface surf;
+        for (int sub = 0; sub < 5; ++sub)
+          surf.Add(m, sub);
+        EXPECT_EQ(surf.ClosedFault(), "");
+        // The front's vertices are the inset points (the frame is the glyph's own).
+        const vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& F = m.Point[vxm_TestMesh::Front];
+        ASSERT_EQ(F.GetCnt(), geo.N);
+        double outline = 0.0, faces = 0.0;
+        for (int e = 0; e + 1 < geo.OutIdxCnt; e += 2) {
+          const V3 a = F[static_cast<int>(geo.O[e])], b = F[static_cast<int>(geo.O[e + 1])];
+          outline += double(a.x) * b.y - double(b.x) * a.y;
+        }
+        const vxm_CUtilMemPoolArray<unsigned int>& T = m.Idx[vxm_TestMesh::Front];
+        for (int k = 0; k + 2 < T.GetCnt(); k += 3)
+          faces += Area2(F[static_cast<int>(T[k])], F[static_cast<int>(T[k + 1])], F[static_cast<int>(T[k + 2])]);
+        EXPECT_GT(outline, 0.0);
+        EXPECT_NEAR(faces, outline, 1e-4 * outline);
+        int outside = 0;
+        for (int i = 0; i < geo.N; ++i) {
+          const bool onOutline = F[i].x == geo.P[i].x && F[i].y == geo.P[i].y;
+          outside += !(inset.Width == 0.0f ? onOutline : Winding(geo, F[i].x, F[i].y) != 0);
+        }
+        EXPECT_EQ(outside, 0);
+      }
+      // Where the bevel lies well inside the strokes (DejaVu Sans and Nimbus Sans have stems of 4 pixels at this
+      // size), nearly every glyph keeps it; at 4 none can.
+      if (w >= 4.0f) {
+        EXPECT_EQ(narrowed, glyphs);
+      }
+      if (w <= 1.0f && !hairlines) {
+        EXPECT_LE(narrowed, glyphs / 5);
+      }
     }
   }
 }

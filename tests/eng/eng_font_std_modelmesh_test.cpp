@@ -267,10 +267,11 @@ TEST_F(ModelMesh, DegenerateInputGivesFiniteMeshes)
   vxm_TestMesh m;
   m.Add(&Pool, spike, Pos, X, Y, V3(0, 0, -1), 1, 1, 0.1f, 0.2f);
   EXPECT_TRUE(vxm_TestMeshIsFinite(m));
-  // The two tip vertices move along their own normals, apart from each other.
+  // The needle has no width to inset: moved along their own normals its two sides would cross, so the glyph is
+  // built without an inset and the tip vertices stay at the tip.
   for (int i = 0; i < geo.N; ++i)
     if (geo.P[i] == V2(1, 5))
-      ExpectNear(m.Point[vxm_TestMesh::Front][i], V3(11 - 0.1f * geo.Nrm[i].x, 25, 30));
+      ExpectNear(m.Point[vxm_TestMesh::Front][i], V3(11, 25, 30));
 
   // Up along Forw: no face normal, and no side direction either.
   vxm_TestMesh flat;

@@ -53,7 +53,8 @@ TEST_F(ModelOverflowFixture, SumsBeyondTheFloatRangeGiveTheEmptyMeshWithOneRepor
       {"a base point of 3e38", Placement("3e38,3e38,3e38", "1,0,0", "0,1,0", "0,0,-4", "1,0.2", "1,1"), false},
       {"a base point of -3e38", Placement("-3e38,-3e38,-3e38", "1,0,0", "0,1,0", "0,0,-4", "0,0", "1,1"), false},
       {"an extrusion across the range", Placement("-3e38,0,0", "1,0,0", "0,1,0", "3.4e38,0,0", "0,0", "1,1"), false},
-      {"a bevel width of 1e38", Placement("0,0,0", "1,0,0", "0,1,0", "0,0,-4", "1e38,0.2", "1,1"), true},
+      // Far wider than any stroke: every glyph is built without inset, so nothing overflows.
+      {"a bevel width of 1e38", Placement("0,0,0", "1,0,0", "0,1,0", "0,0,-4", "1e38,0.2", "1,1"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

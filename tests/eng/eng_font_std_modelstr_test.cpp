@@ -7,6 +7,7 @@
 
 #include "eng/font/std/eng_font_std_modelstr.h"
 #include "support/model_support.h"
+#include "support/test_child.h"
 #include "vexmora_util/util_msghandler.h"
 
 namespace {
@@ -86,6 +87,95 @@ const std::string kElem = "f#12,,|0,0,0|1,0,0|0,1,0|0,0,-1|0,0|1,1||"; // an ele
 // The reports of an element read at the end of the string: a bar after the font, the four vectors with their
 // two commas and bar each, the two pairs with their comma and bar each, the bar after the alignment.
 const std::string kEmptyElemKeys = "B C C B C C B C C B C C B C B C B B";
+
+// The reports that reach a handler, without their messages: a parse that hands out megabytes stays small. Info 2
+// of each report is kept only when KeepRests is set.
+struct Tally : vxm_CUtilMsgHandler {
+  bool KeepRests = false;
+  std::vector<std::string> Keys;  // short keys, in order
+  std::vector<long long> Bytes;   // bytes of the infos of each report
+  std::vector<std::string> Rests; // info 2 of each report, when kept
+  std::string LastRest;           // info 2 of the last report
+  void Report(int Level, const vxm_CUtilMsg& Msg) override
+  {
+    EXPECT_EQ(Level, 2);
+    Keys.push_back(ShortOfKey(Msg.Key));
+    long long bytes = 0;
+    for (int i = 0; i < Msg.GetInfoCnt(); ++i)
+      bytes += Msg.GetInfo(i).GetLen();
+    Bytes.push_back(bytes);
+    LastRest.assign(Msg.GetInfo(2).GetChars(), Msg.GetInfo(2).GetLen());
+    if (KeepRests)
+      Rests.push_back(LastRest);
+  }
+  int Count(const char* Short) const
+  {
+    int n = 0;
+    for (const std::string& k : Keys)
+      n += k == Short;
+    return n;
+  }
+};
+
+// One parse whose reports go to a Tally through a budget of Limit bytes.
+struct Budgeted {
+  vxm_CUtilPtr<Tally> Sink = new Tally();
+  int Layers = 0;
+  vxm_CUtilArray<vxm_CEngFontStdModelElem> Elems;
+  std::vector<std::string> FontIdents; // in the order of the fetches
+
+  Budgeted(const std::string& Desc, long long Limit, bool KeepRests = false)
+  {
+    Sink->KeepRests = KeepRests;
+    vxm_CUtilStr usage;
+    vxm_CUtilArray<vxm_CEngFontStdModelLayer> layers;
+    vxm_EngFontStdModelParseDesc(
+        Sink, "ctx", vxm_CUtilStr(Desc.data(), static_cast<int>(Desc.size())), usage, layers, Elems,
+        [&](const vxm_CUtilStr& Ident) {
+          FontIdents.emplace_back(Ident.GetChars(), Ident.GetLen());
+          return vxm_CUtilPtr<vxm_CEngFont>();
+        },
+        [](vxm_CEngFont*) {}, Limit);
+    Layers = layers.GetCnt();
+  }
+};
+
+constexpr long long kNoLimit = 1LL << 62;
+
+// Every field of every element, and the fonts asked for, are the same in both parses.
+void ExpectSameElems(Budgeted& A, Budgeted& B)
+{
+  EXPECT_EQ(A.Layers, B.Layers);
+  EXPECT_EQ(A.FontIdents, B.FontIdents);
+  ASSERT_EQ(A.Elems.GetCnt(), B.Elems.GetCnt());
+  for (int i = 0; i < A.Elems.GetCnt(); ++i) {
+    SCOPED_TRACE(i);
+    vxm_CEngFontStdModelElem& a = A.Elems.RefAt(i);
+    vxm_CEngFontStdModelElem& b = B.Elems.RefAt(i);
+    for (auto [va, vb] : {std::pair{&a.Base, &b.Base}, {&a.Forw, &b.Forw}, {&a.Up, &b.Up}, {&a.Extrude, &b.Extrude}})
+      ExpectVec(*va, vb->x, vb->y, vb->z);
+    using E = vxm_CEngFontStdModelElem;
+    for (float E::*f :
+         {&E::BevelWidth, &E::BevelDepth, &E::TexScale, &E::SideTexScale, &E::AlignDeltaX, &E::AlignDeltaY})
+      EXPECT_EQ(a.*f, b.*f);
+    EXPECT_TRUE(a.Text == b.Text);
+    EXPECT_EQ(static_cast<vxm_CEngFont*>(a.Font), static_cast<vxm_CEngFont*>(b.Font));
+  }
+}
+
+// Count elements, each with the alignment "xq" (rejected) and its own base and text; with Faults, the even ones
+// also miss the base's third float (one expect_comma) and every third one has a float that does not parse.
+std::string BadlyAligned(int Count, bool Faults)
+{
+  std::string d = "u|a,b,c,d,e";
+  for (int i = 0; i < Count; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string base = Faults && i % 2 == 0 ? n + ",0" : n + ",0,0";
+    const std::string up = Faults && i % 3 == 1 ? "0,z,0" : "0,1,0";
+    d += "|f" + n + "#12,,|" + base + "|1,0,0|" + up + "|0,0,-1|0.5,0.25|1,1|xq|text" + n;
+  }
+  return d;
+}
 } // namespace
 
 TEST(ModelStr, TheFullExampleParsesWithoutAReport)
@@ -491,44 +581,120 @@ TEST(ModelStr, HostileStringsEndWithAResult)
   }
 }
 
-// A megabyte of bars would report a hundred thousand times, each report carrying the megabyte: the parse passes on
-// reports up to its budget of infos, then ends the element list with one report of its own.
-TEST(ModelStr, FloodsOfFaultsEndAtTheReportBudget)
+// A megabyte of bars would report a million times, each report carrying the megabyte: the parse passes on reports
+// up to its budget of infos, drops the rest before their messages are made, reads every element all the same and
+// ends with one report of its own.
+TEST(ModelStr, FloodsOfFaultsDropReportsButReadEveryElement)
 {
-  struct Sink : vxm_CUtilMsgHandler {
-    long long Bytes = 0;
-    int Cnt = 0;
-    std::string LastKey, LastRest;
-    void Report(int, const vxm_CUtilMsg& Msg) override
-    {
-      ++Cnt;
-      for (int i = 0; i < Msg.GetInfoCnt(); ++i)
-        Bytes += Msg.GetInfo(i).GetLen();
-      LastKey = Msg.Key.GetChars();
-      LastRest = Msg.GetInfo(2).GetChars();
-    }
+  // Within the budget, bars alone make one element of every nine, and one more at the end.
+  for (int n : {0, 1, 8, 9, 10, 100, 1000}) {
+    Budgeted small("u|a,b,c,d,e|" + std::string(n, '|'), vxm_CEngFontStdModelReportBudget::kBudget);
+    EXPECT_EQ(small.Elems.GetCnt(), n / 9 + 1) << n;
+    EXPECT_EQ(small.Sink->Count("T"), 0);
+  }
+  const int bars = 1 << 20;
+  const std::string desc = "u|a,b,c,d,e|" + std::string(bars, '|');
+  Budgeted flood(desc, vxm_CEngFontStdModelReportBudget::kBudget);
+  const Tally& sink = *flood.Sink;
+  EXPECT_EQ(flood.Layers, 1);
+  EXPECT_EQ(flood.Elems.GetCnt(), bars / 9 + 1);
+  EXPECT_EQ(static_cast<int>(flood.FontIdents.size()), flood.Elems.GetCnt());
+  // What was passed on stays within the budget, but for the closing report, which comes once and last.
+  ASSERT_GE(sink.Keys.size(), 2u);
+  EXPECT_EQ(sink.Count("T"), 1);
+  EXPECT_EQ(sink.Keys.back(), "T");
+  long long passed = 0;
+  for (size_t i = 0; i + 1 < sink.Bytes.size(); ++i)
+    passed += sink.Bytes[i];
+  EXPECT_LE(passed, vxm_CEngFontStdModelReportBudget::kBudget);
+  // The next report would have passed the budget: it carries the string and most of it again.
+  EXPECT_GT(passed + static_cast<long long>(2 * desc.size()), vxm_CEngFontStdModelReportBudget::kBudget);
+  // The closing report gives the rest of the string from the first report dropped.
+  EXPECT_LT(sink.LastRest.size(), desc.size() - 12);
+  EXPECT_EQ(desc.compare(desc.size() - sink.LastRest.size(), std::string::npos, sink.LastRest), 0);
+
+  // The flood takes memory for its elements, not for its reports.
+  const vxm_TestChildEnd end = vxm_TestRunInCappedChild(1L << 30, [&] {
+    Budgeted again(desc, vxm_CEngFontStdModelReportBudget::kBudget);
+    return again.Elems.GetCnt() == bars / 9 + 1 && again.Sink->Count("T") == 1 ? 0 : 3;
+  });
+  ASSERT_TRUE(end.Exited);
+  EXPECT_EQ(end.Status, 0);
+#if !defined(__SANITIZE_ADDRESS__)
+  // (AddressSanitizer keeps freed blocks in quarantine, so the figure means little there.)
+  EXPECT_LT(end.PeakKb, 400L * 1024) << "peak resident memory in KB";
+#endif
+}
+
+// Wherever the budget runs out, the reports passed on are those of the parse without a budget up to that point,
+// one closing report follows, and the elements are those of the parse without a budget.
+TEST(ModelStr, ABudgetSpentAnywhereKeepsEveryElementAndClosesWithOneReport)
+{
+  const int count = 30;
+  const std::string desc = BadlyAligned(count, true);
+  Budgeted whole(desc, kNoLimit, true);
+  const Tally& ref = *whole.Sink;
+  ASSERT_EQ(ref.Count("T"), 0);
+  ASSERT_EQ(ref.Count("A"), count);
+  ASSERT_EQ(ref.Keys.front(), "C");  // the first report is one of a separator
+  ASSERT_EQ(ref.Keys.back(), "A");   // and the last one is the last element's alignment
+  std::vector<long long> upTo(1, 0); // bytes of the first k reports
+  for (long long b : ref.Bytes)
+    upTo.push_back(upTo.back() + b);
+  const size_t all = ref.Keys.size();
+  struct Case {
+    const char* What;
+    long long Limit;
+    size_t Passed; // the reports passed on before the closing one
+  } const cases[] = {
+      {"nothing", 0, 0},
+      {"the first report alone", upTo[1], 1},
+      {"one byte short of the second report", upTo[2] - 1, 1},
+      {"half of the reports", upTo[all / 2], all / 2},
+      {"all but the last element's alignment", upTo[all] - 1, all - 1},
+      {"every report", upTo[all], all},
   };
-  const std::string desc = "u|a,b,c,d,e|" + std::string(1 << 20, '|');
-  vxm_CUtilPtr<Sink> sink(new Sink);
-  vxm_CUtilStr usage;
-  vxm_CUtilArray<vxm_CEngFontStdModelLayer> layers;
-  vxm_CUtilArray<vxm_CEngFontStdModelElem> elems;
-  int fetches = 0;
-  vxm_EngFontStdModelParseDesc(
-      sink, "ctx", desc.c_str(), usage, layers, elems,
-      [&](const vxm_CUtilStr&) {
-        ++fetches;
-        return vxm_CUtilPtr<vxm_CEngFont>();
-      },
-      [](vxm_CEngFont*) {});
-  EXPECT_EQ(sink->LastKey, "eng/model/special/eng_model_special_rect.too_many_errors");
-  // What was passed on stays within the budget, but for the closing report.
-  EXPECT_LE(sink->Bytes - static_cast<long long>(desc.size() + 3 + sink->LastRest.size()),
-            vxm_CEngFontStdModelReportBudget::kBudget);
-  EXPECT_GT(sink->Bytes, vxm_CEngFontStdModelReportBudget::kBudget / 2);
-  EXPECT_EQ(layers.GetCnt(), 1);
-  EXPECT_EQ(elems.GetCnt(), fetches);
-  // The list ends where the budget ran out: the rest is the string after the last element read.
-  EXPECT_LT(elems.GetCnt(), 1000);
-  EXPECT_EQ(sink->LastRest.size(), desc.size() - 12 - 9 * static_cast<size_t>(elems.GetCnt()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    Budgeted p(desc, c.Limit, true);
+    const Tally& got = *p.Sink;
+    ExpectSameElems(p, whole);
+    const bool dropped = c.Passed < all;
+    ASSERT_EQ(got.Keys.size(), c.Passed + (dropped ? 1 : 0));
+    for (size_t i = 0; i < c.Passed; ++i) {
+      EXPECT_EQ(got.Keys[i], ref.Keys[i]);
+      EXPECT_EQ(got.Rests[i], ref.Rests[i]);
+    }
+    EXPECT_EQ(got.Count("T"), dropped ? 1 : 0);
+    if (!dropped)
+      continue;
+    EXPECT_EQ(got.Keys.back(), "T");
+    // The rest from where the first report was dropped: a separator's own rest, the end after the last element.
+    if (ref.Keys[c.Passed] == "C") {
+      EXPECT_EQ(got.LastRest, ref.Rests[c.Passed]);
+    }
+    if (c.Passed == all - 1) {
+      EXPECT_EQ(got.LastRest, "");
+    }
+    EXPECT_EQ(desc.compare(desc.size() - got.LastRest.size(), std::string::npos, got.LastRest), 0);
+  }
+}
+
+// 3,000 elements of about 60 bytes, each with an alignment that is rejected: every report carries the 180 KB
+// string, so about half of them fit the budget. Every element is read as without a budget.
+TEST(ModelStr, ThreeThousandBadAlignmentsKeepEveryElement)
+{
+  const std::string desc = BadlyAligned(3000, false);
+  ASSERT_GT(desc.size(), 180000u);
+  Budgeted budgeted(desc, vxm_CEngFontStdModelReportBudget::kBudget);
+  Budgeted whole(desc, kNoLimit);
+  ASSERT_EQ(whole.Elems.GetCnt(), 3000);
+  ExpectSameElems(budgeted, whole);
+  EXPECT_EQ(whole.Sink->Count("A"), 3000);
+  const Tally& got = *budgeted.Sink;
+  EXPECT_LT(got.Count("A"), 3000);
+  EXPECT_GT(got.Count("A"), 1000);
+  EXPECT_EQ(got.Count("T"), 1);
+  EXPECT_EQ(got.Keys.back(), "T");
+  EXPECT_EQ(got.Keys.size(), static_cast<size_t>(got.Count("A") + 1));
 }

@@ -2,6 +2,7 @@
 // the reports of fonts that are not vectorizable, and requests it cannot serve.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,62 @@ TEST_F(ModelSupplFixture, HostileModelStringsEndWithAModelAndAMesh)
     EXPECT_EQ(t.IdxCnt % 3, 0);
     EXPECT_GE(t.VertCnt, 0);
   }
+}
+
+TEST_F(ModelSupplFixture, ReportsBeyondTheBudgetCostNoElement)
+{
+  // 3,000 elements, each with an alignment that is rejected: every report carries the whole string of 170 KB, so
+  // only about half of them reach the handler. Every element is still built: the mesh is 3,000 times that of one
+  // element, and one report says that reports were dropped.
+  struct Counter : vxm_CUtilMsgHandler {
+    std::map<std::string, int> Keys;
+    void Report(int, const vxm_CUtilMsg& Msg) override { ++Keys[Msg.Key.GetChars()]; }
+  };
+  auto elems = [](int Count) {
+    std::string d = "u|a,b,c,d,e";
+    for (int i = 0; i < Count; ++i)
+      d += "|tiny.otf#12,,|" + std::to_string(i * 40) + ",0,0|1,0,0|0,1,0|0,0,1|0,0|1,1|xq|AB";
+    return d;
+  };
+  vxm_CUtilPtr<vxm_CEngFontStdModelSuppl> s = MakeModelSuppl();
+  struct Built {
+    int Elems = 0, Verts = 0, Triangles = 0;
+  };
+  auto build = [&](const std::string& Desc, Counter* Handler) {
+    Built b;
+    vxm_CUtilPtr<vxm_CCompObj> obj = s->SupplObj(Handler, "req", Desc.c_str(), kVersion);
+    auto* m = obj ? static_cast<vxm_CEngFontStdModel*>(
+                        static_cast<vxm_CEngModel*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngModel)))
+                  : nullptr;
+    if (!m)
+      return b;
+    vxm_CUtilMemPool engine;
+    vxm_CUtilMemPoolFrm frm(&engine);
+    vxm_CEngMeshCompos compos;
+    m->GetMeshCompos(0, 0, &engine, s->AtomMgr->GetAtom("u"), 0, 0, 0.0f, 0.0f, true, compos);
+    b.Elems = m->ElemArray.GetCnt();
+    if (compos.MeshData) {
+      b.Verts = compos.MeshData->Topol.VertCnt;
+      b.Triangles = compos.MeshData->Topol.IdxCnt / 3;
+    }
+    return b;
+  };
+  const char* const align = "eng/font/std/eng_font_std_model.align_syntax";
+  const char* const tooMany = "eng/model/special/eng_model_special_rect.too_many_errors";
+  vxm_CUtilPtr<Counter> one(new Counter()), many(new Counter());
+  const Built single = build(elems(1), one);
+  ASSERT_GT(single.Triangles, 0);
+  EXPECT_EQ(one->Keys[align], 1);
+  EXPECT_EQ(one->Keys[tooMany], 0);
+  const std::string desc = elems(3000);
+  ASSERT_GT(desc.size(), 160000u);
+  const Built all = build(desc, many);
+  EXPECT_EQ(all.Elems, 3000);
+  EXPECT_EQ(all.Verts, 3000 * single.Verts);
+  EXPECT_EQ(all.Triangles, 3000 * single.Triangles);
+  EXPECT_GT(many->Keys[align], 1000);
+  EXPECT_LT(many->Keys[align], 3000);
+  EXPECT_EQ(many->Keys[tooMany], 1);
 }
 
 TEST_F(ModelSupplFixture, AMegabyteOfLettersGivesAnEmptyMeshAndOneReportWithinBoundedMemory)

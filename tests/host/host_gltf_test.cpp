@@ -1,14 +1,24 @@
 // The host's glTF writer: meshes made by hand (a cube in three packets, an empty mesh) must pass the
-// Khronos validator with the counts they have, and meshes that no reader could take are refused.
+// Khronos validator with the counts they have, and meshes that no reader could take are refused; the README's
+// bevelled model, written by the host's model road, has no triangle that a viewer would shade from behind.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "eng/font/std/eng_font_std.h"
 #include "host/host_gltf.h"
+#include "host/host_model.h"
+#include "vexmora_comp/comp_env.h"
+#include "vexmora_util/util_msghandler.h"
 #include "support/gltf_validate.h"
 #include "vexmora_drv_interf/drv_bank.h"
 #include "vexmora_eng_interf/engi_model.h"
@@ -215,4 +225,117 @@ TEST(HostGltf, UnwritableFileIsAFailureWithItsReason)
   std::string error;
   EXPECT_FALSE(vxm_HostWriteGlb(m.Finish(), "cube", OutPath("no-such-dir/cube.glb").c_str(), error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+namespace {
+// The triangles of a glTF binary as the host writes it (one buffer; accessors and views in its own member
+// order) whose winding normal points against one of their three vertex normals; -1 when the file cannot be read.
+struct GlbFacing {
+  int Triangles = 0, Against = 0;
+};
+GlbFacing ReadGlbFacing(const std::string& Path)
+{
+  GlbFacing r{-1, -1};
+  std::ifstream f(Path, std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  auto u32 = [&data](std::size_t At) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, data.data() + At, 4);
+    return v;
+  };
+  if (data.size() < 20 || u32(0) != 0x46546C67u)
+    return r;
+  const std::size_t jsonLen = u32(12);
+  const std::string json = data.substr(20, jsonLen);
+  const std::size_t binAt = 20 + jsonLen + 8;
+  // The number after Key at or after At (moving At past it), or -1 when Key does not follow.
+  auto numAfter = [&json](std::size_t& At, const char* Key) -> long {
+    const std::size_t k = json.find(Key, At);
+    if (k == std::string::npos)
+      return -1;
+    At = k + std::strlen(Key);
+    return std::strtol(json.c_str() + At, nullptr, 10);
+  };
+  std::vector<std::size_t> views;
+  for (std::size_t at = json.find("\"bufferViews\":"); at != std::string::npos && (at = json.find("{\"buffer\":0,", at)) != std::string::npos;)
+    views.push_back(static_cast<std::size_t>(numAfter(at, "\"byteOffset\":")));
+  struct Acc {
+    std::size_t At;
+    int Cnt;
+  };
+  std::vector<Acc> accs;
+  for (std::size_t at = 0; (at = json.find("{\"bufferView\":", at)) != std::string::npos;) {
+    const long view = numAfter(at, "\"bufferView\":"), offset = numAfter(at, "\"byteOffset\":"),
+               cnt = numAfter(at, "\"count\":");
+    accs.push_back({binAt + views.at(static_cast<std::size_t>(view)) + static_cast<std::size_t>(offset),
+                    static_cast<int>(cnt)});
+  }
+  struct Prim {
+    long Pos, Normal, Idx;
+  };
+  std::vector<Prim> prims;
+  for (std::size_t at = 0; json.find("\"POSITION\":", at) != std::string::npos;) {
+    Prim p;
+    p.Pos = numAfter(at, "\"POSITION\":");
+    if (json.find("\"NORMAL\":", at) > json.find("\"indices\":", at))
+      return r; // a primitive without normals
+    p.Normal = numAfter(at, "\"NORMAL\":");
+    p.Idx = numAfter(at, "\"indices\":");
+    prims.push_back(p);
+  }
+  r = {0, 0};
+  for (const Prim& pr : prims) {
+    const Acc pos = accs.at(static_cast<std::size_t>(pr.Pos)), nrm = accs.at(static_cast<std::size_t>(pr.Normal)),
+              idx = accs.at(static_cast<std::size_t>(pr.Idx));
+    auto vec = [&](const Acc& A, std::uint32_t I, double* Out) {
+      float v[3];
+      std::memcpy(v, data.data() + A.At + 12 * I, 12);
+      for (int k = 0; k < 3; ++k)
+        Out[k] = v[k];
+    };
+    for (int t = 0; t + 2 < idx.Cnt; t += 3) {
+      std::uint32_t i[3];
+      std::memcpy(i, data.data() + idx.At + 4 * static_cast<std::size_t>(t), 12);
+      double p[3][3], n[3];
+      for (int k = 0; k < 3; ++k)
+        vec(pos, i[k], p[k]);
+      const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+      const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+      const double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+      bool against = false;
+      for (int k = 0; k < 3; ++k) {
+        vec(nrm, i[k], n);
+        against |= w[0] * n[0] + w[1] * n[1] + w[2] * n[2] < 0.0;
+      }
+      ++r.Triangles;
+      r.Against += against;
+    }
+  }
+  return r;
+}
+} // namespace
+
+// The README's model ("Vexmora" in DejaVu Sans at 48 pixels, bevel width 2, about half its stems), through the
+// host's model road into a file: every triangle of it faces the way its normals do, so no viewer shades one dark
+// or culls it into a hole.
+TEST(HostGltf, TheReadmeModelHasNoTriangleAgainstItsNormals)
+{
+  vxm_CUtilPtr<vxm_CUtilMsgHandler> handler(new vxm_CUtilMsgHandlerStderr());
+  vxm_CUtilPtr<vxm_CCompSuppl> root = vxm_EngFontStdCompSupplCreate();
+  ASSERT_TRUE(root);
+  vxm_CUtilPtr<vxm_CCompRegistry> registry(new vxm_CCompRegistry());
+  vxm_CUtilPtr<vxm_CCompResMgr> resMgr(new vxm_CCompResMgr(handler, "/usr/share/fonts/truetype/dejavu"));
+  vxm_CUtilPtr<vxm_CUtilMemPool> pool(new vxm_CUtilMemPool());
+  vxm_CUtilPtr<vxm_CUtilAtomMgr> atoms(new vxm_CUtilAtomMgr());
+  registry->Add("env", new vxm_CCompEnv(resMgr, pool, atoms));
+  registry->SetFallback(root);
+  const std::string path = OutPath("host_gltf_readme_model.glb");
+  ASSERT_EQ(vxm_HostModelToGlb(handler, "test", root, registry, atoms,
+                               "draw|a,b,c,d,e|DejaVuSans.ttf#48,,3|0,0,0|1,0,0|0,1,0|0,0,-10|2,0.15|0.02,0.02|cm|Vexmora",
+                               path.c_str()),
+            0);
+  registry->Clear();
+  const GlbFacing r = ReadGlbFacing(path);
+  EXPECT_GT(r.Triangles, 1000);
+  EXPECT_EQ(r.Against, 0);
 }

@@ -20,6 +20,8 @@
 #include "vexmora_util/util_atom.h"
 #include "vexmora_util/util_mempool.h"
 
+class vxm_CEngFontStdModelInsetCache;
+
 // True when neither coordinate of V is infinite or NaN.
 inline bool vxm_EngFontStdModelIsFinite(const vxm_CUtilVec2f& V)
 {
@@ -48,6 +50,10 @@ public:
 // characters at the default subdivisions (about 360 vertices each) and 268 MB of vertex data. Beyond it the mesh
 // is left empty with one report per own build, so that a text of megabytes cannot take the machine's memory.
 constexpr long long vxm_EngFontStdModelMaxVerts = 1LL << 23;
+
+// The longest bevel direction, in units of the bevel width: corners sharper than about 29 degrees, whose mitre
+// would be longer, are cut back to it (the customary mitre limit of vector drawing).
+constexpr float vxm_EngFontStdModelMitreLimit = 4.0f;
 
 // Keeps copies of its usage set, layers and elements (each element holds its font) and no mesh: the mesh
 // is built anew in a memory pool whenever it is needed. Builds once at construction and again whenever
@@ -175,7 +181,8 @@ public:
 
   // The bloat direction of each of the Cnt vertices (Points, Normals: a glyph's outline), in a new array in
   // MemPool that the caller's pool frame releases: the direction whose inset p - W * direction lies at distance
-  // W from the lines of both segments meeting at p (a mitre, without limit). Vertices at one exact position
+  // W from the lines of both segments meeting at p (a mitre), shortened along the same bisector to the length
+  // vxm_EngFontStdModelMitreLimit where it is longer. Vertices at one exact position
   // share one direction, formed from the first and the last normal met there. Where that direction is not
   // finite (exactly opposite normals, a point or a normal with a NaN or an infinity) a vertex takes its own
   // unit normal, and (0, 0) when that is not finite either.
@@ -185,7 +192,10 @@ public:
   // Appends Glyph, placed with its origin at Pos, to the five sub-meshes front, back, side, front bevel and back
   // bevel: per sub-mesh an index array (triangles as triples, counted from the start of that sub-mesh's point
   // array), point, normal and texture-coordinate arrays, which grow together from MemPool. The back and the
-  // side walls only when Extrude is not (0, 0, 0); the bevels only when W > 0 and D > 0. A null glyph, and a
+  // side walls only when Extrude is not (0, 0, 0); the bevels only when W > 0 and D > 0. With a bevel the face
+  // triangles are those of the inset points over the outline's edges, and a glyph whose inset at W is not sound
+  // (vxm_EngFontStdModelCalcInset) is built at the smaller width found there; InsetCache, when given, keeps
+  // these per glyph and width for the rest of a build. A null glyph, and a
   // glyph whose geometry cannot be meshed (a point or arc-length coordinate that is not finite, an index
   // beyond its vertices), adds nothing. A normal that cannot be formed (a degenerate frame, a glyph normal
   // that is not finite) is (0, 0, 0).
@@ -204,7 +214,8 @@ public:
       vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontBevTexCoordArray,
       vxm_CUtilMemPoolArray<unsigned int>& BackBevIdxArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevPointArray,
       vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevNormalArray,
-      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray);
+      vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray,
+      vxm_CEngFontStdModelInsetCache* InsetCache = nullptr);
 
   // Front face vertex: FrontPoint = Pos + Forw * g.x + Up * g.y with the inset point g = p - GlyphBloat * W;
   // FrontTexCoord = CalcFrontTexCoord(g).

@@ -70,6 +70,11 @@ vxm_CUtilVec2f* vxm_CEngFontStdModel::CalcBloatDirs(vxm_CUtilMemPool* MemPool, i
         const vxm_CUtilVec2f BloatNormal = BloatDir.GetNormalized();
         const float d = BloatNormal.GetDot(s.FirstNormal);
         Bloat = BloatNormal / d;
+        // At a sharp corner the mitre runs far along the bisector, out through the far side of a stroke: a
+        // direction longer than the mitre limit is shortened to it, along the same bisector.
+        const float Len = Bloat.GetLen();
+        if (Len > vxm_EngFontStdModelMitreLimit)
+          Bloat = Bloat * (vxm_EngFontStdModelMitreLimit / Len);
       }
     }
     // Exactly opposite normals sum to (0, 0), whose normalisation is NaN; such vertices, and those with a normal

@@ -4,6 +4,7 @@
 
 #include "eng/font/std/eng_font_std_drvbank.h"
 #include "eng/font/std/eng_font_std_model.h"
+#include "eng/font/std/eng_font_std_modelinset.h"
 #include "util/base/util_allocator.h"
 #include "util/base/util_msgreport.h"
 #include "util/mempool/util_mempool_set.h"
@@ -60,6 +61,7 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
                                          vxm_CUtilNotifStore* Store)
 {
   vxm_CUtilMemPoolSet<vxm_CEngFont*> UsedFontSet;
+  vxm_CEngFontStdModelInsetCache InsetCache; // a text repeats its glyphs: each inset is found once per build
   SubMesh Front, Back, Side, FrontBev, BackBev;
   SubMesh* const subs[5] = {&Front, &Back, &Side, &FrontBev, &BackBev};
   // Room for what the last own build held, so that the sub-meshes of the same text are not copied as they grow.
@@ -107,7 +109,7 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
                    Elem.BevelWidth, Elem.BevelDepth, Front.Idx, Front.Point, Front.Normal, Front.TexCoord, Back.Idx,
                    Back.Point, Back.Normal, Back.TexCoord, Side.Idx, Side.Point, Side.Normal, Side.TexCoord,
                    FrontBev.Idx, FrontBev.Point, FrontBev.Normal, FrontBev.TexCoord, BackBev.Idx, BackBev.Point,
-                   BackBev.Normal, BackBev.TexCoord);
+                   BackBev.Normal, BackBev.TexCoord, &InsetCache);
       // The vertices of the five sub-meshes so far, against vxm_EngFontStdModelMaxVerts.
       long long vertCnt = 0;
       for (const SubMesh* sub : subs)

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "eng/font/std/eng_font_std_modelinset.h"
 #include "util/mempool/util_mempool.h"
 
 static const char* const kSrc = "src/eng/font/std/eng_font_std_model";
@@ -187,7 +188,7 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
     vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& FrontBevNormalArray,
     vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& FrontBevTexCoordArray, vxm_CUtilMemPoolArray<unsigned int>& BackBevIdxArray,
     vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevPointArray, vxm_CUtilMemPoolArray<vxm_CUtilVec3f>& BackBevNormalArray,
-    vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray)
+    vxm_CUtilMemPoolArray<vxm_CUtilVec2f>& BackBevTexCoordArray, vxm_CEngFontStdModelInsetCache* InsetCache)
 {
   if (!Glyph)
     return;
@@ -209,16 +210,31 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
   const vxm_CUtilVec3f DualForw = Extrude.GetCross(Up).GetNormalized();
   const vxm_CUtilVec3f DualUp = Forw.GetCross(Extrude).GetNormalized();
   const vxm_CUtilVec3f DualExtrude = Up.GetCross(Forw).GetNormalized();
-  const float W = BevelWidth, D = BevelDepth;
+  float W = BevelWidth;
+  const float D = BevelDepth;
   const bool Bevel = W > 0.0f && D > 0.0f;
   const vxm_CUtilVec2f* const P = GlyphPointArray;
   const vxm_CUtilVec2f* const Nrm = GlyphNormalArray;
 
   // The inset directions: the mitred bevel directions, or the glyph normals as they are. A normal that is not
   // finite (a cusp of the outline) moves nothing.
+  // With a bevel the faces are triangulated over the inset points themselves (the outline's triangles, moved,
+  // would fold where a stroke is thin), and a glyph whose inset is not sound at W is built with a smaller width
+  // throughout: faces, rings and bevel normals.
   const vxm_CUtilVec2f* GlyphBloat = Nrm;
+  const unsigned int* FaceIdx = InteriorIdxArray;
+  int FaceTriCnt = TriCnt;
   if (Bevel) {
-    GlyphBloat = CalcBloatDirs(MemPool, N, P, Nrm);
+    const vxm_CEngFontStdModelInset* Inset = InsetCache ? InsetCache->Find(Glyph, W) : nullptr;
+    vxm_CEngFontStdModelInset Own;
+    if (!Inset) {
+      vxm_EngFontStdModelCalcInset(MemPool, N, P, Nrm, EdgeCnt, OutlineIdxArray, TriCnt, InteriorIdxArray, W, Own);
+      Inset = InsetCache ? InsetCache->Insert(MemPool, Glyph, W, Own) : &Own;
+    }
+    GlyphBloat = Inset->Bloat;
+    W = Inset->Width;
+    FaceIdx = Inset->TriIdx;
+    FaceTriCnt = Inset->TriIdxCnt / 3;
   } else {
     bool AllFinite = true;
     for (int i = 0; i < N && AllFinite; ++i)
@@ -239,17 +255,17 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
   vxm_CUtilVec3f Point;
   vxm_CUtilVec2f TexCoord;
 
-  // Front: the inset outline at depth 0, the interior triangles as they are.
+  // Front: the inset outline at depth 0 with its face triangles.
   const unsigned int FrontBase = static_cast<unsigned int>(FrontPointArray.GetCnt());
   ReserveVerts(MemPool, FrontPointArray, FrontNormalArray, FrontTexCoordArray, N);
   for (int i = 0; i < N; ++i) {
     CalcFrontVertex(Pos, Forw, Up, P[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
     AddVert(MemPool, FrontPointArray, FrontNormalArray, FrontTexCoordArray, Point, FrontNormal, TexCoord);
   }
-  FrontIdxArray.Reserve(MemPool, FrontIdxArray.GetCnt() + 3 * TriCnt);
-  for (int t = 0; t < TriCnt; ++t)
+  FrontIdxArray.Reserve(MemPool, FrontIdxArray.GetCnt() + 3 * FaceTriCnt);
+  for (int t = 0; t < FaceTriCnt; ++t)
     for (int j = 0; j < 3; ++j)
-      FrontIdxArray.InsertBack(MemPool, FrontBase + InteriorIdxArray[3 * t + j]);
+      FrontIdxArray.InsertBack(MemPool, FrontBase + FaceIdx[3 * t + j]);
 
   // Exact comparison: -0 counts as 0, a NaN component as different.
   if (!(Extrude != vxm_CUtilVec3f(0.0f)))
@@ -263,10 +279,10 @@ void vxm_CEngFontStdModel::AddGlyphMesh(
     CalcBackVertex(Pos, Forw, Up, Extrude, P[i], GlyphBloat[i], W, TexScale, Point, TexCoord);
     AddVert(MemPool, BackPointArray, BackNormalArray, BackTexCoordArray, Point, BackNormal, TexCoord);
   }
-  BackIdxArray.Reserve(MemPool, BackIdxArray.GetCnt() + 3 * TriCnt);
-  for (int t = TriCnt - 1; t >= 0; --t)
+  BackIdxArray.Reserve(MemPool, BackIdxArray.GetCnt() + 3 * FaceTriCnt);
+  for (int t = FaceTriCnt - 1; t >= 0; --t)
     for (int j = 2; j >= 0; --j)
-      BackIdxArray.InsertBack(MemPool, BackBase + InteriorIdxArray[3 * t + j]);
+      BackIdxArray.InsertBack(MemPool, BackBase + FaceIdx[3 * t + j]);
 
   // The normals of the walls and bevels depend on the glyph normal alone, which the two vertices of a line
   // share: each is formed once per run of equal normals, in a pass of its own.

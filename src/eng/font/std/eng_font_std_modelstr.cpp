@@ -5,11 +5,23 @@
 #include "vexmora_util/util_strutil.h"
 
 namespace {
+// An error of the parse with the infos Info, Desc and Info2 (made by MakeInfo2 only when needed, Info2Len bytes
+// long), made with the parse at byte Idx: a budget behind MsgHandler may drop it before anything is built.
+template <class MakeInfo2F>
+void ReportParse(vxm_CUtilMsgHandler* MsgHandler, const char* Key, const char* Text, const vxm_CUtilStr& Info,
+                 const vxm_CUtilStr& Desc, int Idx, int Info2Len, MakeInfo2F&& MakeInfo2)
+{
+  vxm_CEngFontStdModelReportBudget* const Budget = vxm_CEngFontStdModelReportBudget::Of(MsgHandler);
+  if (Budget && !Budget->Admit(static_cast<long long>(Info.GetLen()) + Desc.GetLen() + Info2Len, Idx))
+    return;
+  vxm_UtilMsgReportError(MsgHandler, vxm_CUtilMsg(Key, Text, {Info, Desc, MakeInfo2()}));
+}
+
 // The reports of the separator steps: info 2 is the rest of Desc from the character not accepted.
 void ReportSeparator(vxm_CUtilMsgHandler* MsgHandler, const char* Key, const char* Text, const vxm_CUtilStr& Info,
                      const vxm_CUtilStr& Desc, int Idx)
 {
-  vxm_UtilMsgReportError(MsgHandler, vxm_CUtilMsg(Key, Text, {Info, Desc, Desc.GetTail(Idx)}));
+  ReportParse(MsgHandler, Key, Text, Info, Desc, Idx, Desc.GetLen() - Idx, [&] { return Desc.GetTail(Idx); });
 }
 
 // The code points from Idx up to the first stop character (',' only when StopAtComma, '|', or the end).
@@ -79,9 +91,9 @@ float vxm_EngFontStdModelParseFloat(vxm_CUtilMsgHandler* MsgHandler, const vxm_C
   if (ValStr.IsEmpty())
     return Val;
   if (!vxm_CUtilStrUtil::ParseFloat(Val, ValStr))
-    vxm_UtilMsgReportError(MsgHandler, vxm_CUtilMsg("eng/model/special/eng_font_std_model.syntax_float",
-                                                    "Rectangle model string: Syntax error in float \"[2]\". ",
-                                                    {Info, Desc, ValStr}));
+    ReportParse(MsgHandler, "eng/model/special/eng_font_std_model.syntax_float",
+                "Rectangle model string: Syntax error in float \"[2]\". ", Info, Desc, Idx, ValStr.GetLen(),
+                [&] { return ValStr; });
   return Val;
 }
 
@@ -151,11 +163,11 @@ bool vxm_EngFontStdModelParseAlign(const vxm_CUtilStr& AlignStr, float& AlignDel
 }
 
 void vxm_EngFontStdModelReportAlign(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
-                                    const vxm_CUtilStr& AlignStr)
+                                    const vxm_CUtilStr& AlignStr, int Idx)
 {
-  vxm_UtilMsgReportError(MsgHandler, vxm_CUtilMsg("eng/font/std/eng_font_std_model.align_syntax",
-                                                  "[0:]Illegal alignment specification \"[2]\" in font model \"[1]\".",
-                                                  {Info, Desc, AlignStr}));
+  ReportParse(MsgHandler, "eng/font/std/eng_font_std_model.align_syntax",
+              "[0:]Illegal alignment specification \"[2]\" in font model \"[1]\".", Info, Desc, Idx, AlignStr.GetLen(),
+              [&] { return AlignStr; });
 }
 
 bool vxm_EngFontStdModelParseElemText(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
@@ -196,12 +208,22 @@ void vxm_EngFontStdModelParseHead(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
   } while (more);
 }
 
-void vxm_CEngFontStdModelReportBudget::Report(int Level, const vxm_CUtilMsg& Msg)
+void vxm_CEngFontStdModelReportBudget::Report(int Level, const vxm_CUtilMsg& Msg) { Handler->Report(Level, Msg); }
+
+bool vxm_CEngFontStdModelReportBudget::Admit(long long Bytes, int Idx)
 {
-  for (int i = 0; i < Msg.GetInfoCnt(); ++i)
-    Used += Msg.GetInfo(i).GetLen();
-  if (!IsSpent())
-    Handler->Report(Level, Msg);
+  if (Dropped == 0 && Used + Bytes <= Limit) {
+    Used += Bytes;
+    return true;
+  }
+  if (Dropped++ == 0)
+    FirstDroppedIdx = Idx;
+  return false;
+}
+
+vxm_CEngFontStdModelReportBudget* vxm_CEngFontStdModelReportBudget::Of(vxm_CUtilMsgHandler* MsgHandler)
+{
+  return dynamic_cast<vxm_CEngFontStdModelReportBudget*>(MsgHandler);
 }
 
 void vxm_EngFontStdModelReportTooMany(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,

@@ -52,9 +52,10 @@ void vxm_EngFontStdModelParseUsageSet(vxm_CUtilMsgHandler* MsgHandler, const vxm
 // one axis, the horizontal one being settled first (so "rtb" leaves AlignDeltaX 1). "" gives 0, 0, true.
 bool vxm_EngFontStdModelParseAlign(const vxm_CUtilStr& AlignStr, float& AlignDeltaX, float& AlignDeltaY);
 
-// Report of an alignment that vxm_EngFontStdModelParseAlign rejected (align_syntax, info 2 AlignStr).
+// Report of an alignment that vxm_EngFontStdModelParseAlign rejected (align_syntax, info 2 AlignStr), made with the
+// parse at byte Idx of Desc.
 void vxm_EngFontStdModelReportAlign(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
-                                    const vxm_CUtilStr& AlignStr);
+                                    const vxm_CUtilStr& AlignStr, int Idx);
 
 // The fields of one element as the string gives them, before its font is fetched and its alignment read.
 struct vxm_CEngFontStdModelElemText {
@@ -74,23 +75,37 @@ void vxm_EngFontStdModelParseHead(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
                                   int& Idx, vxm_CUtilStr& UsageSetStr,
                                   vxm_CUtilArray<vxm_CEngFontStdModelLayer>& LayerArray);
 
-// Passes the reports of one parse on to a handler until the infos handed out reach a budget, then drops the
-// rest: every report carries the whole model string, and a long string made of separators alone (a megabyte of
-// bars) would otherwise report a hundred thousand times, each time a megabyte. The budget, 256 MiB of infos,
-// is far beyond any string written by hand; only such floods reach it. Lives on the stack of the parse.
+// The reports of one parse, passed on to a handler until the infos handed out would pass a budget; from then on
+// every report of the parse is dropped before its message is built. Every report carries the whole model string,
+// so that a long string made of separators alone (a megabyte of bars) would otherwise build a hundred thousand
+// messages of a megabyte each. The parse itself goes on to the end: the budget costs reports, never elements.
+// The budget, 256 MiB of infos, is far beyond any string written by hand; only such floods reach it. Lives on the
+// stack of the parse.
 class vxm_CEngFontStdModelReportBudget : public vxm_CUtilMsgHandler {
 public:
   static constexpr long long kBudget = 1LL << 28; // bytes of infos passed on, at most
 
-  explicit vxm_CEngFontStdModelReportBudget(vxm_CUtilMsgHandler* NewHandler) : Handler(NewHandler), Used(0) {}
-  // To the handler while the budget lasts; afterwards nothing.
+  // NewLimit is kBudget but where a test needs another.
+  explicit vxm_CEngFontStdModelReportBudget(vxm_CUtilMsgHandler* NewHandler, long long NewLimit = kBudget)
+      : Handler(NewHandler), Limit(NewLimit)
+  {
+  }
+  // Passes Msg on: reports reach it only once Admit has let them through.
   void Report(int Level, const vxm_CUtilMsg& Msg) override;
-  bool IsSpent() const { return Used > kBudget; } // a report has been dropped
+  // Whether a report whose infos take Bytes, made with the parse at byte Idx, is to be built and passed on. The
+  // first one that would take the infos passed on beyond Limit is dropped, and every one after it.
+  bool Admit(long long Bytes, int Idx);
+  // The budget behind MsgHandler, or null when MsgHandler is a plain handler (or null).
+  static vxm_CEngFontStdModelReportBudget* Of(vxm_CUtilMsgHandler* MsgHandler);
 
   vxm_CUtilMsgHandler* Handler; // not null; not owned
-  long long Used;               // bytes of infos of the reports so far, the dropped one included
+  long long Limit;              // bytes of infos passed on, at most
+  long long Used = 0;           // bytes of infos passed on so far
+  long long Dropped = 0;        // reports dropped
+  int FirstDroppedIdx = -1;     // byte of Desc at which the first report was dropped; -1 while none was
 };
-// The report that ends a parse whose budget is spent (too_many_errors, info 2 the rest of Desc from Idx).
+// The report that ends a parse whose budget dropped reports (too_many_errors, info 2 the rest of Desc from Idx,
+// where the first report was dropped).
 void vxm_EngFontStdModelReportTooMany(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info,
                                       const vxm_CUtilStr& Desc, int Idx);
 
@@ -100,16 +115,16 @@ void vxm_EngFontStdModelReportTooMany(vxm_CUtilMsgHandler* MsgHandler, const vxm
 // CheckFont(Font) (the caller's vectorizable test, which reports to the caller's handler and keeps the font).
 // The usage set is left to the caller (vxm_EngFontStdModelParseUsageSet on UsageSetStr). Every repetition
 // consumes a separator, so the parse ends after at most one element per '|' of Desc. The parse's own reports go
-// through a vxm_CEngFontStdModelReportBudget: once it is spent, the element list ends after the element at hand
-// with one too_many_errors report.
+// through a vxm_CEngFontStdModelReportBudget of ReportLimit bytes (kBudget but in tests): once it is spent they
+// are dropped, the parse goes on to the end as before, and one too_many_errors report follows the last element.
 template <class FetchF, class CheckF>
 void vxm_EngFontStdModelParseDesc(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUtilStr& Info, const vxm_CUtilStr& Desc,
                                   vxm_CUtilStr& UsageSetStr, vxm_CUtilArray<vxm_CEngFontStdModelLayer>& LayerArray,
                                   vxm_CUtilArray<vxm_CEngFontStdModelElem>& ElemArray, FetchF&& FetchFont,
-                                  CheckF&& CheckFont)
+                                  CheckF&& CheckFont, long long ReportLimit = vxm_CEngFontStdModelReportBudget::kBudget)
 {
   // Without a handler the first report throws, so there is nothing to budget.
-  vxm_CEngFontStdModelReportBudget Budget(MsgHandler);
+  vxm_CEngFontStdModelReportBudget Budget(MsgHandler, ReportLimit);
   vxm_CUtilMsgHandler* const Reports = MsgHandler ? &Budget : nullptr;
   int Idx = 0;
   vxm_EngFontStdModelParseHead(Reports, Info, Desc, Idx, UsageSetStr, LayerArray);
@@ -121,7 +136,7 @@ void vxm_EngFontStdModelParseDesc(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
     vxm_CUtilPtr<vxm_CEngFont> Font = FetchFont(e.FontIdent);
     float AlignDeltaX = 0.0f, AlignDeltaY = 0.0f;
     if (!vxm_EngFontStdModelParseAlign(e.AlignStr, AlignDeltaX, AlignDeltaY))
-      vxm_EngFontStdModelReportAlign(Reports, Info, Desc, e.AlignStr);
+      vxm_EngFontStdModelReportAlign(Reports, Info, Desc, e.AlignStr, Idx);
     CheckFont(Font);
     vxm_CEngFontStdModelElem Elem;
     Elem.Font = Font;
@@ -137,9 +152,7 @@ void vxm_EngFontStdModelParseDesc(vxm_CUtilMsgHandler* MsgHandler, const vxm_CUt
     Elem.AlignDeltaY = AlignDeltaY;
     Elem.Text = e.Text;
     ElemArray.InsertBack(Elem);
-    if (more && Budget.IsSpent()) {
-      vxm_EngFontStdModelReportTooMany(MsgHandler, Info, Desc, Idx);
-      more = false;
-    }
   } while (more);
+  if (Budget.Dropped > 0)
+    vxm_EngFontStdModelReportTooMany(MsgHandler, Info, Desc, Budget.FirstDroppedIdx);
 }
