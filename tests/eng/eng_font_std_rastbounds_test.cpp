@@ -9,17 +9,10 @@
 #include "eng/font/std/eng_font_std_rastfont.h"
 #include "eng/font/std/eng_font_std_tex.h"
 #include "support/rast_fixture.h"
+#include "support/test_asan.h"
 #include "support/test_child.h"
 #include "support/vecglyph_check.h"
 #include "vexmora_util/util_bitmap.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VXM_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VXM_TEST_ASAN 1
-#endif
-#endif
 
 namespace {
 const char* const kTooLarge = "mod/font/lib_font_font.glyph_too_large";

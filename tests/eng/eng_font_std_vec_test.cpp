@@ -559,17 +559,20 @@ TEST_F(VecFixture, SubdivisionCounts)
   vxm_CUtilPtr<vxm_CEngFontStdVecFont> nanFont(
       new vxm_CEngFontStdVecFont(Rec, "", s->MemPool, ResMgr, s->FreeTypeLib, "", nanParam, "hole.ttf#48,,nan"));
   EXPECT_TRUE(ArraysOf(*VecGlyph(nanFont->GetGlyph('O'))) == five);
-  // Huge counts stop at the cap per curve: eight arcs of the ring, at most the cap's steps each, and still a face.
-  for (const char* desc : {"hole.ttf#48,,1e8", "hole.ttf#48,,1e30", "hole.ttf#48,,inf"}) {
-    vxm_CUtilPtr<vxm_CEngFontStdVecFont> f = VecFont(s, desc);
-    if (!f)
-      continue;
-    vxm_CUtilPtr<vxm_CEngGlyph> g = f->GetGlyph('O');
-    ASSERT_TRUE(g) << desc;
-    EXPECT_LE(VecGlyph(g)->PointCnt, 8 * (vxm_EngFontStdVecMaxStepsPerCurve + 1)) << desc;
-    EXPECT_GT(VecGlyph(g)->PointCnt, 8 * 100) << desc;
-    EXPECT_TRUE(vxm_TestVecInteriorTiles(*VecGlyph(g))) << desc;
-  }
+  // A count whose product with a curve's turning lies beyond the int range gives one step per curve, as the
+  // smallest counts do: the ring's eight arcs become their chords, 16 vertices. 1e8 asks for over a billion
+  // vertices, and the glyph is refused with a report.
+  const TArrays one = ArraysOf(*VecGlyph(VecFont(s, "hole.ttf#48,,1e-9")->GetGlyph('O')));
+  EXPECT_EQ(one.C.size(), 16u);
+  vxm_CEngFontStdVecParam infParam = nanParam;
+  infParam.SubdivPerRad = std::numeric_limits<float>::infinity();
+  vxm_CUtilPtr<vxm_CEngFontStdVecFont> infFont(
+      new vxm_CEngFontStdVecFont(Rec, "", s->MemPool, ResMgr, s->FreeTypeLib, "", infParam, "hole.ttf#48,,inf"));
+  EXPECT_TRUE(ArraysOf(*VecGlyph(infFont->GetGlyph('O'))) == one);
+  EXPECT_TRUE(ArraysOf(*VecGlyph(VecFont(s, "hole.ttf#48,,1e30")->GetGlyph('O'))) == one);
+  Rec->Clear();
+  EXPECT_FALSE(VecFont(s, "hole.ttf#48,,1e8")->GetGlyph('O'));
+  EXPECT_EQ(Rec->CountKey("mod/font/lib_font_font.glyph_too_complex"), 1);
 }
 
 // PostScript-flavoured outlines run the other way round; they come out exactly as TrueType outlines of the same

@@ -132,8 +132,10 @@ TEST_F(VecDecompFonts, RealGlyphsKeepTheInvariants)
     float Subdiv;
     bool AllGlyphs;
   } cases[] = {
-      {kDejaVu, 0, 5.0f, true}, {kDejaVu, 9, 5.0f, false},  {kDejaVu, 12, 2.0f, false}, {kDejaVu, 48, 5.0f, false},
-      {kDejaVu, 48, 30.0f, false}, {kNimbus, 0, 5.0f, true}, {kNimbus, 12, 5.0f, false}, {kNimbus, 64, 12.5f, false},
+      {kDejaVu, 0, 5.0f, true},    {kDejaVu, 9, 5.0f, false},   {kDejaVu, 12, 2.0f, false},
+      {kDejaVu, 48, 5.0f, false},  {kDejaVu, 48, 30.0f, false}, {kNimbus, 0, 5.0f, true},
+      {kNimbus, 12, 5.0f, false},  {kNimbus, 64, 12.5f, false}, {kDejaVu, 48, 200.0f, false},
+      {kNimbus, 48, 64.0f, false},
   };
   int zeroSegments[2] = {0, 0}, zeroLegCurves[2] = {0, 0};
   for (const Case& c : cases) {
@@ -154,6 +156,11 @@ TEST_F(VecDecompFonts, RealGlyphsKeepTheInvariants)
       std::string verdict = Verdict(w);
       if (!verdict.empty() && !failures++)
         first = "glyph " + std::to_string(g) + ": " + verdict;
+      // The count that decides the glyph's bound, taken before any vertex is made, is what the walk made.
+      const long long counted = vxm_EngFontStdVecOutlineVertCnt(*outline, c.Subdiv);
+      if (counted != w.D.PointArray.GetCnt() && !failures++)
+        first = "glyph " + std::to_string(g) + ": " + std::to_string(counted) + " vertices counted, " +
+                std::to_string(w.D.PointArray.GetCnt()) + " made";
       ++walked;
       curves += w.Curves;
       zeroSegments[c.Path == kNimbus] += w.ZeroSegments;
@@ -167,6 +174,21 @@ TEST_F(VecDecompFonts, RealGlyphsKeepTheInvariants)
   EXPECT_GT(zeroSegments[0], 100);
   EXPECT_GT(zeroLegCurves[0], 1000);
   EXPECT_GT(zeroLegCurves[1], 10);
+}
+
+TEST_F(VecDecompFonts, VertexCountsBeyondTheIntRangeAreCountedInSixtyFourBits)
+{
+  // At 1e9 steps per radian every curve of the snowman (quarter turns and more) takes hundreds of millions of
+  // steps: the glyph asks for far more vertices than an int holds, and the count grows with the subdivisions.
+  vxm_TestSizedFace face(kDejaVu, 48);
+  const FT_Outline* outline = face.Load(0x2603);
+  ASSERT_NE(outline, nullptr);
+  const long long at1e8 = vxm_EngFontStdVecOutlineVertCnt(*outline, 1e8f);
+  const long long at1e9 = vxm_EngFontStdVecOutlineVertCnt(*outline, 1e9f);
+  EXPECT_GT(at1e8, 1LL << 31);
+  EXPECT_NEAR(static_cast<double>(at1e9) / static_cast<double>(at1e8), 10.0, 1e-3);
+  // Beyond the int range every curve takes one step, as at the smallest counts.
+  EXPECT_EQ(vxm_EngFontStdVecOutlineVertCnt(*outline, 1e30f), vxm_EngFontStdVecOutlineVertCnt(*outline, 1e-9f));
 }
 
 TEST_F(VecDecompFonts, FlattenedAreasApproachTheOutlineAreasQuadratically)

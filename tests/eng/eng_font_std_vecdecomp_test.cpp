@@ -160,14 +160,14 @@ TEST_F(VecDecomp, StepsAreTheTurningTimesTheSubdivisionsRoundedHalfUpAndAtLeastO
       {"quarter at 0", 1, 0, 1, 1, 0.0f, 1},
       {"quarter at -5", 1, 0, 1, 1, -5.0f, 1},
       {"quarter at NaN", 1, 0, 1, 1, kNaN, 1},
-      // Outside input may ask for anything: the steps stop at the cap.
-      {"quarter at 1e30: capped", 1, 0, 1, 1, 1e30f, vxm_EngFontStdVecMaxStepsPerCurve},
-      {"quarter at 1e8: capped", 1, 0, 1, 1, 1e8f, vxm_EngFontStdVecMaxStepsPerCurve},
-      {"quarter at infinity: capped", 1, 0, 1, 1, std::numeric_limits<float>::infinity(),
-       vxm_EngFontStdVecMaxStepsPerCurve},
+      // No count is capped: 1e30 and infinity put the product beyond the int range, which gives one step.
+      {"quarter at 1e30: one step", 1, 0, 1, 1, 1e30f, 1},
+      {"quarter at infinity: one step", 1, 0, 1, 1, std::numeric_limits<float>::infinity(), 1},
+      {"quarter at 1e-9: one step", 1, 0, 1, 1, 1e-9f, 1},
       {"no turning at infinity: NaN, one step", 1, 1, 2, 2, std::numeric_limits<float>::infinity(), 1},
-      {"quarter at 180: 254.6 gives 255, under the cap", 1, 0, 1, 1, 180.0f, 255},
-      {"quarter at 200: 282.8 capped", 1, 0, 1, 1, 200.0f, vxm_EngFontStdVecMaxStepsPerCurve},
+      {"quarter at 180: 254.6 gives 255", 1, 0, 1, 1, 180.0f, 255},
+      {"quarter at 200: 282.8 gives 283", 1, 0, 1, 1, 200.0f, 283},
+      {"quarter at 1000: 1414.2 gives 1414", 1, 0, 1, 1, 1000.0f, 1414},
       {"quarter at 100", 1, 0, 1, 1, 100.0f, 141},
   };
   for (const Case& k : cases) {
@@ -179,6 +179,41 @@ TEST_F(VecDecomp, StepsAreTheTurningTimesTheSubdivisionsRoundedHalfUpAndAtLeastO
     EXPECT_EQ(f.P.size(), static_cast<std::size_t>(k.Steps + 1));
     EXPECT_EQ(f.I.size(), static_cast<std::size_t>(2 * k.Steps));
     EXPECT_TRUE(f.P.back() == vxm_CUtilVec2f(static_cast<float>(k.X), static_cast<float>(k.Y)));
+    // The count that bounds a glyph before it is flattened is the same.
+    const vxm_CUtilVec2f ctrl[3] = {vxm_CUtilVec2f(0.0f),
+                                    vxm_CUtilVec2f(static_cast<float>(k.CX), static_cast<float>(k.CY)),
+                                    vxm_CUtilVec2f(static_cast<float>(k.X), static_cast<float>(k.Y))};
+    EXPECT_EQ(vxm_EngFontStdVecSegmentStepCnt(ctrl, 3, k.Subdiv), k.Steps);
+  }
+}
+
+TEST(VecSegmentSteps, CountsTooLargeToFlattenAreExactUpToTheIntRange)
+{
+  // Counts that no glyph could be flattened with, taken without flattening: the quarter turn (turning
+  // sqrt(2) = 1.41421354 as a float) gives its product rounded, up to the int range, and 1 beyond it.
+  const vxm_CUtilVec2f quarter[3] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
+  const struct {
+    const char* What;
+    float Subdiv;
+    double Steps, Tolerance; // float products carry 24 bits
+  } cases[] = {
+      {"1e8", 1e8f, 141421354.0, 16.0},
+      {"1.5e9: 2.12e9, inside the int range", 1.5e9f, 2121320343.0, 256.0},
+      {"1.6e9: 2.26e9, beyond it", 1.6e9f, 1.0, 0.0},
+      {"3.4e38", 3.4e38f, 1.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_NEAR(vxm_EngFontStdVecSegmentStepCnt(quarter, 3, c.Subdiv), c.Steps, c.Tolerance);
+  }
+  // A cubic turning by a quarter and back (an S) turns by 2 sqrt(2); a line takes one step and a segment whose
+  // points coincide none, whatever the count.
+  const vxm_CUtilVec2f s[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {2.0f, 1.0f}};
+  EXPECT_NEAR(vxm_EngFontStdVecSegmentStepCnt(s, 4, 1e8f), 282842708.0, 32.0);
+  const vxm_CUtilVec2f line[2] = {{0.0f, 0.0f}, {5.0f, 1.0f}}, dot[3] = {{2.0f, 2.0f}, {2.0f, 2.0f}, {2.0f, 2.0f}};
+  for (float subdiv : {0.0f, 5.0f, 1e8f, std::numeric_limits<float>::infinity(), kNaN}) {
+    EXPECT_EQ(vxm_EngFontStdVecSegmentStepCnt(line, 2, subdiv), 1) << subdiv;
+    EXPECT_EQ(vxm_EngFontStdVecSegmentStepCnt(dot, 3, subdiv), 0) << subdiv;
   }
 }
 

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "eng/font/std/eng_font_std_vecfont.h"
 #include "eng/font/std/eng_font_std_vectriang.h"
 #include "support/test_hooks.h"
 #include "support/vectriang_glyphs.h"
@@ -1225,13 +1224,13 @@ vxm_TestOutline Circle(int N)
 TEST(VecTriangulate, TheSearchWorkIsBoundedOnlyBeyondTheLargestGlyphs)
 {
   // Clipping a regular polygon, sharpest corner first, sweeps round it: the later ears are wide, and their
-  // search windows hold most of the vertices, so the work grows with the square of the vertex count. At the most
-  // vertices a glyph may have (16,384) the polygon is tiled; at 40,000 the search's bound of 2^28 entries ends
-  // the call with false and the triangles cut so far, for both entries.
+  // search windows hold most of the vertices, so the work grows with the square of the vertex count. At 16,384
+  // vertices (a dense glyph at a fine subdivision) the polygon is tiled; at 40,000 the search's bound of 2^28
+  // entries ends the call with false and the triangles cut so far, for both entries.
   const struct {
     int N;
     bool Ok;
-  } cases[] = {{vxm_EngFontStdVecMaxGlyphPoints, true}, {40000, false}};
+  } cases[] = {{16384, true}, {40000, false}};
   for (const auto& c : cases)
     for (const auto entry : {&vxm_EngFontStdTriangulate, &vxm_EngFontStdTriangulateLoops}) {
       SCOPED_TRACE(c.N);

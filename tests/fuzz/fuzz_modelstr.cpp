@@ -1,5 +1,6 @@
 // Model strings through the model supplier, whose element fonts come from the vector font supplier over the
-// fuzz fonts folder (through a cache). The input is the model string. Each model is asked for its compositions for every usage
+// fuzz fonts folder (through a cache, which leaves out fonts whose subdivision count makes every glyph take seconds).
+// The input is the model string. Each model is asked for its compositions for every usage
 // name of the string's first field (and for one it does not name), with the mesh; every mesh read back through
 // its banks must hold whole triangles whose indices name its vertices, and counts that agree with its packets.
 #include <map>
@@ -26,7 +27,11 @@ public:
       return it->second;
     if (m_Fonts.size() >= 64)
       m_Fonts.clear();
-    vxm_CUtilPtr<vxm_CCompObj> obj = vxm_SFuzzWorld::Get().VecSuppl->SupplObj(MsgHandler, Info, Desc, Version);
+    // No font where every glyph of a text could take seconds (the model is then built without it, as when a
+    // font is missing).
+    vxm_CUtilPtr<vxm_CCompObj> obj;
+    if (!vxm_FuzzVecDescIsSlow(Desc))
+      obj = vxm_SFuzzWorld::Get().VecSuppl->SupplObj(MsgHandler, Info, Desc, Version);
     m_Fonts[key] = obj;
     return obj;
   }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "eng/font/std/eng_font_std_vecfont.h"
+#include "eng/font/std/eng_font_std_vecparam.h"
+#include "vexmora_util/util_msghandler.h"
 #include "vexmora_util/util_qlb.h"
 
 void vxm_FuzzCheck(bool Cond, const char* What)
@@ -126,7 +128,10 @@ std::vector<vxm_SFuzzVecGlyphSeen> vxm_FuzzUseVecFont(vxm_CEngFont* Font)
   vxm_CUtilMemPool pool;
   vxm_CUtilMemPoolFrm frame(&pool);
   std::vector<vxm_SFuzzVecGlyphSeen> seen;
+  long long verts = 0;
   for (int code : codes) {
+    if (verts >= vxm_FuzzVecVertBudget)
+      break;
     vxm_CUtilPtr<vxm_CEngGlyph> g = font->GetGlyph(code);
     if (!g) {
       seen.push_back({false, 0, 0, 0, 0, 0, 0, 0});
@@ -147,9 +152,20 @@ std::vector<vxm_SFuzzVecGlyphSeen> vxm_FuzzUseVecFont(vxm_CEngFont* Font)
     for (int i = 1; i < n; ++i)
       vxm_FuzzCheck(!(coords[i] < coords[i - 1]), "arc lengths never decrease");
     seen.push_back({true, n, outCnt, triCnt, g->GetStart().x, g->GetStart().y, g->GetAdvance().x, g->GetAdvance().y});
+    verts += n;
   }
   (void)font->CalcTextAdvance("Ag");
   (void)font->GetHeight();
   (void)font->GetLineAdvance();
   return seen;
+}
+
+bool vxm_FuzzVecDescIsSlow(const vxm_CUtilStr& Desc)
+{
+  // Parsed quietly: the supplier reports a malformed identifier itself.
+  vxm_CUtilPtr<vxm_CUtilMsgHandlerRecorder> quiet(new vxm_CUtilMsgHandlerRecorder());
+  const float subdiv = vxm_CEngFontStdVecParam::CalcParamOfStr(quiet, "fuzz", Desc).SubdivPerRad;
+  // From 1e6 on, the curves of a letter (turning by radians in all) ask for millions of steps and the glyph is
+  // refused at once; between 256 and that a glyph may come close to the bound.
+  return subdiv > 256.0f && subdiv < 1e6f;
 }

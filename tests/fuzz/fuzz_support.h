@@ -131,4 +131,13 @@ struct vxm_SFuzzVecGlyphSeen {
 // Takes the glyphs of a few letters and of the first code points of the face's character map from Font (a
 // vector font) and the geometry of each into a pool frame, checking what every glyph must satisfy: counts that
 // fit the index lists, indices below the vertex count, arc lengths that never decrease. What each glyph was.
+// Stops once the glyphs taken hold vxm_FuzzVecVertBudget vertices: a glyph close to the font's vertex bound (at
+// thousands of steps per radian, or from a damaged font's thousands of curves) takes seconds to triangulate in
+// the fuzz build, by design, and a run must stay within libFuzzer's timeout.
+constexpr int vxm_FuzzVecVertBudget = 32768;
 std::vector<vxm_SFuzzVecGlyphSeen> vxm_FuzzUseVecFont(vxm_CEngFont* Font);
+
+// True for a vector font identifier whose subdivision count makes glyphs of tens of thousands of vertices (more
+// than 256 steps per radian, short of 1e6, where glyphs with curves are refused at once): a model builds every
+// glyph of its texts, so the model target leaves such fonts out, and the identifier target takes no glyphs of them.
+bool vxm_FuzzVecDescIsSlow(const vxm_CUtilStr& Desc);

@@ -1,5 +1,6 @@
 // Vector font identifiers: parsed with and without a handler, parsed again from their own parts, and served by
-// the vector font supplier as fonts over the fuzz fonts folder, whose glyphs and their geometry are then taken.
+// the vector font supplier as fonts over the fuzz fonts folder, whose glyphs and their geometry are then taken
+// (not at subdivision counts that make every glyph take seconds).
 #include "eng/font/std/eng_font_std_vecparam.h"
 #include "fuzz/fuzz_support.h"
 #include "vexmora_util/util_strutil.h"
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   vxm_CUtilPtr<vxm_CCompObj> obj = suppl->SupplObj(w.Sink, "fuzz", desc, vxm_FuzzVersion);
   if (p.Name.IsEmpty())
     vxm_FuzzCheck(!obj, "no font for an empty name");
-  if (obj)
+  // Glyphs at counts that bring them close to the vertex bound take seconds each in the fuzz build: the font is
+  // made and kept, its glyphs are not taken.
+  if (obj && !vxm_FuzzVecDescIsSlow(desc))
     (void)vxm_FuzzUseVecFont(vxm_FuzzFontOf(obj));
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "eng/font/std/eng_font_std_vecdecomp.h"
 
+#include FT_OUTLINE_H
+
 #include "util/base/util_intoffloat.h"
 
 float vxm_EngFontStdVecFtPosToFloat(FT_Pos V) { return static_cast<float>(V) / 64.0f; }
@@ -35,16 +37,27 @@ float TurningOfLegs(const vxm_CUtilVec2f* Legs, int LegCnt)
   return turning;
 }
 
-// Steps of a curve: the turning times the steps per radian, rounded half up, at least 1 and at most
-// vxm_EngFontStdVecMaxStepsPerCurve (an identifier is outside input: a huge count must not ask for
-// millions of vertices). A NaN product (no turning at an infinite count) converts to INT_MIN and gives 1.
+// Steps of a curve by its turning: the product with the steps per radian, rounded half up, at least 1. A NaN
+// product (no turning at an infinite count) and one beyond the int range convert to INT_MIN and give 1.
 int StepCntOfTurning(float Turning, float SubdivPerRad)
 {
-  const float product = Turning * SubdivPerRad;
-  if (product >= static_cast<float>(vxm_EngFontStdVecMaxStepsPerCurve))
-    return vxm_EngFontStdVecMaxStepsPerCurve;
-  const int cnt = vxm_UtilIntOfFloatRound(product);
+  const int cnt = vxm_UtilIntOfFloatRound(Turning * SubdivPerRad);
   return cnt < 1 ? 1 : cnt;
+}
+
+// The legs of the segment over Ctrl[0] .. Ctrl[Cnt - 1] into Legs (Cnt - 1 of them), and the first and the last
+// of them that have a length; both -1 when none has.
+void LegsOf(const vxm_CUtilVec2f* Ctrl, int Cnt, vxm_CUtilVec2f* Legs, int& FirstLeg, int& LastLeg)
+{
+  FirstLeg = LastLeg = -1;
+  for (int k = 0; k < Cnt - 1; ++k) {
+    Legs[k] = Ctrl[k + 1] - Ctrl[k];
+    if (!IsZero(Legs[k])) {
+      if (FirstLeg < 0)
+        FirstLeg = k;
+      LastLeg = k;
+    }
+  }
 }
 
 // The de Casteljau construction at t (u = 1 - t) over Cnt points, at most 4: each level replaces
@@ -67,20 +80,14 @@ vxm_CUtilVec2f DeCasteljau(const vxm_CUtilVec2f* Pts, int Cnt, float T, float U)
 // whose legs have length 0 ends where it starts and appends nothing.
 void FlattenSegment(vxm_CEngFontStdVecDecomp& D, const vxm_CUtilVec2f* Ctrl, int Cnt)
 {
+  // The count that the vertex bound of the glyph was checked with, from the same function.
+  const int stepCnt = vxm_EngFontStdVecSegmentStepCnt(Ctrl, Cnt, D.SubdivPerRad);
+  if (stepCnt == 0)
+    return;
   vxm_CUtilVec2f legs[3];
   const int legCnt = Cnt - 1;
-  int firstLeg = -1, lastLeg = -1;
-  for (int k = 0; k < legCnt; ++k) {
-    legs[k] = Ctrl[k + 1] - Ctrl[k];
-    if (!IsZero(legs[k])) {
-      if (firstLeg < 0)
-        firstLeg = k;
-      lastLeg = k;
-    }
-  }
-  if (firstLeg < 0)
-    return;
-  const int stepCnt = StepCntOfTurning(TurningOfLegs(legs, legCnt), D.SubdivPerRad);
+  int firstLeg, lastLeg;
+  LegsOf(Ctrl, Cnt, legs, firstLeg, lastLeg);
   for (int s = 0; s <= stepCnt; ++s) {
     // The exact quotient of the two integers, rounded once to float.
     const float t = static_cast<float>(static_cast<double>(s) / static_cast<double>(stepCnt));
@@ -107,7 +114,66 @@ void FlattenSegment(vxm_CEngFontStdVecDecomp& D, const vxm_CUtilVec2f* Ctrl, int
 }
 
 vxm_CEngFontStdVecDecomp& DecompOf(void* User) { return *static_cast<vxm_CEngFontStdVecDecomp*>(User); }
+
+// The state of the counting walk: the pen, and the vertices that the flattening would have appended so far.
+struct TVertCount {
+  float SubdivPerRad;
+  vxm_CUtilVec2f CurPoint;
+  long long VertCnt;
+};
+
+// Adds the vertices of the segment from the pen over Ctrl[1] .. Ctrl[Cnt - 1] and moves the pen to its end, as
+// FlattenSegment does (a segment that appends nothing leaves the pen where it is).
+int CountSegment(void* User, const vxm_CUtilVec2f* Ctrl, int Cnt)
+{
+  TVertCount& c = *static_cast<TVertCount*>(User);
+  const int steps = vxm_EngFontStdVecSegmentStepCnt(Ctrl, Cnt, c.SubdivPerRad);
+  if (steps > 0) {
+    c.VertCnt += static_cast<long long>(steps) + 1;
+    c.CurPoint = Ctrl[Cnt - 1];
+  }
+  return 0;
+}
+int CountMoveTo(const FT_Vector* To, void* User)
+{
+  static_cast<TVertCount*>(User)->CurPoint = PointOf(To);
+  return 0;
+}
+int CountLineTo(const FT_Vector* To, void* User)
+{
+  const vxm_CUtilVec2f ctrl[2] = {static_cast<TVertCount*>(User)->CurPoint, PointOf(To)};
+  return CountSegment(User, ctrl, 2);
+}
+int CountConicTo(const FT_Vector* Control, const FT_Vector* To, void* User)
+{
+  const vxm_CUtilVec2f ctrl[3] = {static_cast<TVertCount*>(User)->CurPoint, PointOf(Control), PointOf(To)};
+  return CountSegment(User, ctrl, 3);
+}
+int CountCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To, void* User)
+{
+  const vxm_CUtilVec2f ctrl[4] = {static_cast<TVertCount*>(User)->CurPoint, PointOf(Control1), PointOf(Control2),
+                                  PointOf(To)};
+  return CountSegment(User, ctrl, 4);
+}
 } // namespace
+
+int vxm_EngFontStdVecSegmentStepCnt(const vxm_CUtilVec2f* Ctrl, int Cnt, float SubdivPerRad)
+{
+  vxm_CUtilVec2f legs[3];
+  int firstLeg, lastLeg;
+  LegsOf(Ctrl, Cnt, legs, firstLeg, lastLeg);
+  return firstLeg < 0 ? 0 : StepCntOfTurning(TurningOfLegs(legs, Cnt - 1), SubdivPerRad);
+}
+
+long long vxm_EngFontStdVecOutlineVertCnt(const FT_Outline& Outline, float SubdivPerRad)
+{
+  // The pen starts where the flattening's does, though FreeType moves it before the first segment.
+  TVertCount count{SubdivPerRad, vxm_CUtilVec2f(0.0f, 0.0f), 0};
+  const FT_Outline_Funcs funcs = {CountMoveTo, CountLineTo, CountConicTo, CountCubicTo, 0, 0};
+  // FreeType's walk only reads the outline; its parameter is not const.
+  FT_Outline_Decompose(const_cast<FT_Outline*>(&Outline), &funcs, &count);
+  return count.VertCnt;
+}
 
 int vxm_EngFontStdOutlineMoveTo(const FT_Vector* To, void* User)
 {

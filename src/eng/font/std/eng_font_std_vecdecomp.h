@@ -8,12 +8,6 @@
 #include "util/base/util_vec.h"
 #include "util/mempool/util_mempool_array.h"
 
-// Most steps a curve is cut into, whatever the subdivision count (an identifier is outside input): a
-// curve turns by at most 4 on the measure of the flattening (two half turns), so only counts beyond 64
-// per radian reach it, where a step turns by less than a degree. It keeps a glyph to some thousands of
-// vertices, which the triangulator handles in milliseconds.
-constexpr int vxm_EngFontStdVecMaxStepsPerCurve = 256;
-
 // V / 64: the 26.6 value V converted to float and divided by 64. Takes FreeType's FT_Pos, a 64-bit long
 // on this target (32 bits on the engine's Win32, where an int served), so that no value is cut down.
 float vxm_EngFontStdVecFtPosToFloat(FT_Pos V);
@@ -62,10 +56,23 @@ public:
 int vxm_EngFontStdOutlineMoveTo(const FT_Vector* To, void* User);
 // A straight edge from the pen to To: two vertices with the edge's normal, one edge.
 int vxm_EngFontStdOutlineLineTo(const FT_Vector* To, void* User);
-// A quadratic arc from the pen over Control to To, cut into m steps of equal parameter: m is its turning
-// in radians, measured on the directions of its control polygon, times SubdivPerRad, rounded half up,
-// at least 1 (also for a NaN product) and at most vxm_EngFontStdVecMaxStepsPerCurve.
+// A quadratic arc from the pen over Control to To, cut into the m steps of equal parameter that
+// vxm_EngFontStdVecSegmentStepCnt gives.
 int vxm_EngFontStdOutlineConicTo(const FT_Vector* Control, const FT_Vector* To, void* User);
 // A cubic arc from the pen over Control1 and Control2 to To, cut into steps likewise.
 int vxm_EngFontStdOutlineCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To,
                                  void* User);
+
+// Steps of the segment over the Cnt points Ctrl[0] (the pen) .. Ctrl[Cnt - 1] (its end), Cnt 2 for a line, 3
+// for a conic and 4 for a cubic: the turning of its control polygon in radians times SubdivPerRad, rounded
+// half up; at least 1, which is also what a NaN product and one beyond the int range give (no count is
+// capped: the glyph's vertex count is bounded instead, before anything is flattened). A line takes 1 step;
+// 0 for a segment all of whose legs have length 0, which appends nothing. The flattening above cuts every
+// segment into exactly this many steps, appending steps + 1 vertices.
+int vxm_EngFontStdVecSegmentStepCnt(const vxm_CUtilVec2f* Ctrl, int Cnt, float SubdivPerRad);
+
+// The number of vertices that the four callbacks above would append for Outline at SubdivPerRad, found by a
+// walk of FT_Outline_Decompose (as the flattening makes it, with shift 0 and delta 0; where the walk fails,
+// what it covered until then) that only counts: it makes no vertex and takes no memory. 64-bit, since a
+// count per radian near the int range gives billions of steps per curve.
+long long vxm_EngFontStdVecOutlineVertCnt(const FT_Outline& Outline, float SubdivPerRad);

@@ -15,27 +15,6 @@
 
 static const char* const kSrc = "src/eng/font/std/eng_font_std_vec";
 
-namespace {
-// The flattening callbacks, stopped (FreeType's walk ends at a non-zero answer) once the glyph holds more than
-// vxm_EngFontStdVecMaxGlyphPoints vertices; one more segment adds at most vxm_EngFontStdVecMaxStepsPerCurve + 1.
-bool OverPointLimit(void* User)
-{
-  return static_cast<vxm_CEngFontStdVecDecomp*>(User)->PointArray.GetCnt() > vxm_EngFontStdVecMaxGlyphPoints;
-}
-int LimitedLineTo(const FT_Vector* To, void* User)
-{
-  return OverPointLimit(User) ? 1 : vxm_EngFontStdOutlineLineTo(To, User);
-}
-int LimitedConicTo(const FT_Vector* Control, const FT_Vector* To, void* User)
-{
-  return OverPointLimit(User) ? 1 : vxm_EngFontStdOutlineConicTo(Control, To, User);
-}
-int LimitedCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To, void* User)
-{
-  return OverPointLimit(User) ? 1 : vxm_EngFontStdOutlineCubicTo(Control1, Control2, To, User);
-}
-} // namespace
-
 void vxm_EngFontStdReverseContours(FT_Outline& Outline)
 {
   int first = 0;
@@ -248,19 +227,19 @@ vxm_CUtilPtr<vxm_CEngFontStdVecGlyph> vxm_CEngFontStdVecFont::CreateGlyph(int Co
   decomp.CurCoord = 0.0f;
   FT_Outline_Funcs funcs;
   funcs.move_to = vxm_EngFontStdOutlineMoveTo;
-  funcs.line_to = LimitedLineTo;
-  funcs.conic_to = LimitedConicTo;
-  funcs.cubic_to = LimitedCubicTo;
+  funcs.line_to = vxm_EngFontStdOutlineLineTo;
+  funcs.conic_to = vxm_EngFontStdOutlineConicTo;
+  funcs.cubic_to = vxm_EngFontStdOutlineCubicTo;
   funcs.shift = 0;
   funcs.delta = 0;
   // The reversal below expects TrueType outlines (outer contours clockwise); PostScript-flavoured ones run the
   // other way and are turned first, so that both come out with the filled area on the left.
   if (slot->outline.flags & FT_OUTLINE_REVERSE_FILL)
     vxm_EngFontStdReverseContours(slot->outline);
-  const int decompErr = FT_Outline_Decompose(&slot->outline, &funcs, &decomp);
-  if (decomp.PointArray.GetCnt() > vxm_EngFontStdVecMaxGlyphPoints) {
-    // Steps are bounded per curve, not per glyph: tens of thousands of curves (a damaged or hostile font, with a
-    // large subdivision count) would take the triangulator minutes.
+  // Every curve takes the steps its turning asks for, so a large count per radian (the identifier is outside
+  // input), or a damaged font's thousands of curves, could ask for billions of vertices. They are counted first,
+  // without making any, and a glyph beyond the bound is refused before it costs memory or time.
+  if (vxm_EngFontStdVecOutlineVertCnt(slot->outline, subdiv) > vxm_EngFontStdVecMaxGlyphPoints) {
     vxm_UtilMsgReportError(
         MsgHandler, vxm_CUtilMsg("mod/font/lib_font_font.glyph_too_complex",
                                  "Font \"[1]\". The outline of the glyph of code point [2] would have more than [3] "
@@ -269,7 +248,7 @@ vxm_CUtilPtr<vxm_CEngFontStdVecGlyph> vxm_CEngFontStdVecFont::CreateGlyph(int Co
                                   vxm_CUtilStrUtil::StrOfInt(vxm_EngFontStdVecMaxGlyphPoints, 0, 0)}));
     return TGlyphPtr();
   }
-  CheckFtError(decompErr, "FT_Outline_Decompose");
+  CheckFtError(FT_Outline_Decompose(&slot->outline, &funcs, &decomp), "FT_Outline_Decompose");
 
   // Reverse the vertices: the last vertex of the walk becomes the first, and the coordinates are counted from
   // the new start so that they increase again.

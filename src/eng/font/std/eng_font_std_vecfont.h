@@ -11,9 +11,13 @@
 #include "vexmora_eng_interf/engi_font.h"
 #include "vexmora_util/util_mempool.h"
 
-// Most outline vertices of one vector glyph: a glyph whose flattening would give more is refused. Real glyphs at
-// the largest subdivision counts (256 steps per curve) stay below a few thousand.
-constexpr int vxm_EngFontStdVecMaxGlyphPoints = 16384;
+// Most outline vertices of one vector glyph: a glyph whose flattening would give more is refused, before any
+// vertex is made (the count is taken from the step counts of its curves). The densest real glyph measured, U+2603
+// of DejaVu Sans at 48 pixels, has 2,613 vertices at 5 steps per radian, 24,537 at 64 and 74,944 at 200, which
+// take some 25 MiB of pool memory and 0.3 s to make; Droid Sans Fallback's and Nimbus Sans's densest have under
+// 9,000 at 200. The bound is kept close above that: an outline of overlapping curves that the triangulator cannot
+// finish costs it time and memory in proportion to the vertices (80,000 of them some 2.4 s and 500 MB).
+constexpr int vxm_EngFontStdVecMaxGlyphPoints = 81920;
 
 // Turns an outline whose outer contours run counter-clockwise (the PostScript convention of CFF, Type 1 and CID
 // fonts) into the TrueType convention, in place: every contour keeps its first point, which stays on the curve,

@@ -562,8 +562,9 @@ static long long DiagBoundOf(long long VertCnt) { return 64 * VertCnt; }
 // windows of its ears may walk in all. Each ear's window is walked once, so a phase of n vertices and d diagonals
 // walks up to n + 2d windows of up to n + 2d entries each, and the diagonals alone allow 64 n: close to a minute
 // for the largest outlines. The most any phase walked over every glyph of the measured fonts (those of
-// bench_vectriang_fonts) at 0, 12 and 48 pixels with 5, 64 and the most subdivisions is about 1e8 (a CJK glyph of 4,718
-// points; 7e4 at the default 5), and none of their results changes under the bound, 2^28 (under a second of walking).
+// bench_vectriang_fonts) at 0, 12 and 48 pixels with 5 and 64 steps per radian and with 256 steps per curve is about
+// 1e8 (a CJK glyph of 4,718 points; 7e4 at the default 5), and none of their results changes under the bound, 2^28
+// (under a second of walking).
 static constexpr long long kClipStepBound = 1LL << 28;
 
 // Adds one clipping phase of VertCnt vertices that cut Diags diagonals to Stats (if not null); DiagBounded and
