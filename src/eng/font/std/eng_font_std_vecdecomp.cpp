@@ -60,6 +60,12 @@ void LegsOf(const vxm_CUtilVec2f* Ctrl, int Cnt, vxm_CUtilVec2f* Legs, int& Firs
   }
 }
 
+// Steps of the segment whose Cnt - 1 legs LegsOf gave, FirstLeg its first leg with a length: 0 when there is none.
+int StepCntOfLegs(const vxm_CUtilVec2f* Legs, int Cnt, int FirstLeg, float SubdivPerRad)
+{
+  return FirstLeg < 0 ? 0 : StepCntOfTurning(TurningOfLegs(Legs, Cnt - 1), SubdivPerRad);
+}
+
 // The de Casteljau construction at t (u = 1 - t) over Cnt points, at most 4: each level replaces
 // every two neighbours a, b by a * u + b * t. Over the control points it gives the curve's point,
 // over the legs its direction of travel (the derivative, up to a factor).
@@ -80,14 +86,14 @@ vxm_CUtilVec2f DeCasteljau(const vxm_CUtilVec2f* Pts, int Cnt, float T, float U)
 // whose legs have length 0 ends where it starts and appends nothing.
 void FlattenSegment(vxm_CEngFontStdVecDecomp& D, const vxm_CUtilVec2f* Ctrl, int Cnt)
 {
-  // The count that the vertex bound of the glyph was checked with, from the same function.
-  const int stepCnt = vxm_EngFontStdVecSegmentStepCnt(Ctrl, Cnt, D.SubdivPerRad);
-  if (stepCnt == 0)
-    return;
   vxm_CUtilVec2f legs[3];
   const int legCnt = Cnt - 1;
   int firstLeg, lastLeg;
   LegsOf(Ctrl, Cnt, legs, firstLeg, lastLeg);
+  // The count that the vertex bound of the glyph was checked with (vxm_EngFontStdVecSegmentStepCnt).
+  const int stepCnt = StepCntOfLegs(legs, Cnt, firstLeg, D.SubdivPerRad);
+  if (stepCnt == 0)
+    return;
   for (int s = 0; s <= stepCnt; ++s) {
     // The exact quotient of the two integers, rounded once to float.
     const float t = static_cast<float>(static_cast<double>(s) / static_cast<double>(stepCnt));
@@ -162,7 +168,7 @@ int vxm_EngFontStdVecSegmentStepCnt(const vxm_CUtilVec2f* Ctrl, int Cnt, float S
   vxm_CUtilVec2f legs[3];
   int firstLeg, lastLeg;
   LegsOf(Ctrl, Cnt, legs, firstLeg, lastLeg);
-  return firstLeg < 0 ? 0 : StepCntOfTurning(TurningOfLegs(legs, Cnt - 1), SubdivPerRad);
+  return StepCntOfLegs(legs, Cnt, firstLeg, SubdivPerRad);
 }
 
 long long vxm_EngFontStdVecOutlineVertCnt(const FT_Outline& Outline, float SubdivPerRad)
