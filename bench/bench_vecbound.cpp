@@ -22,20 +22,13 @@
 #include <string>
 #include <vector>
 
-#include "eng/font/std/eng_font_std_vecfont.h"
-#include "eng/font/std/eng_font_std_vecsuppl.h"
-#include "vexmora_comp/comp_resmgr.h"
-#include "vexmora_util/util_mempool.h"
+#include "bench_vecfont.h"
 #include "vexmora_util/util_msghandler.h"
 
 namespace {
-struct TFontFile {
-  const char* Dir;
-  const char* Name;
-};
-const TFontFile kFonts[] = {{"/usr/share/fonts/truetype/dejavu", "DejaVuSans.ttf"},
-                            {"/usr/share/fonts/truetype/droid", "DroidSansFallbackFull.ttf"},
-                            {"/usr/share/fonts/opentype/urw-base35", "NimbusSans-Regular.otf"}};
+const vxm_SBenchFontFile kFonts[] = {{"/usr/share/fonts/truetype/dejavu", "DejaVuSans.ttf"},
+                                     {"/usr/share/fonts/truetype/droid", "DroidSansFallbackFull.ttf"},
+                                     {"/usr/share/fonts/opentype/urw-base35", "NimbusSans-Regular.otf"}};
 
 // A pool that keeps the most bytes it held handed out at once.
 class PeakPool : public vxm_CUtilMemPool {
@@ -48,18 +41,6 @@ public:
   }
   std::size_t Peak = 0;
 };
-
-vxm_CUtilPtr<vxm_CEngFontStdVecFont> MakeFont(const TFontFile& F, int Size, const char* Subdiv, vxm_CUtilMemPool* Pool,
-                                              vxm_CUtilMsgHandler* Handler)
-{
-  vxm_CUtilPtr<vxm_CCompResMgr> res(new vxm_CCompResMgr(nullptr, F.Dir));
-  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> suppl(new vxm_CEngFontStdVecFontSuppl(Handler, "", res, ""));
-  suppl->MemPool = Pool;
-  const std::string desc = std::string(F.Name) + "#" + std::to_string(Size) + ",," + Subdiv;
-  vxm_CUtilPtr<vxm_CCompObj> obj = suppl->SupplObj(Handler, "", desc.c_str(), "vexmora_c164x12u");
-  auto* font = static_cast<vxm_CEngFont*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont));
-  return vxm_CUtilPtr<vxm_CEngFontStdVecFont>(static_cast<vxm_CEngFontStdVecFont*>(font));
-}
 
 const vxm_CEngFontStdVecGlyph* VecGlyphOf(const vxm_CUtilPtr<vxm_CEngGlyph>& G)
 {
@@ -76,7 +57,7 @@ void BM_DensestGlyph(benchmark::State& State)
   for (auto _ : State) {
     State.PauseTiming();
     g.Reset();
-    vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = MakeFont(kFonts[0], 48, "200", pool, rec);
+    vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = vxm_BenchVecFont(kFonts[0], 48, "200", pool, rec);
     rec->Clear(); // the font's loading notes
     State.ResumeTiming();
     g = font->GetGlyph(code);
@@ -101,7 +82,7 @@ const char* const kSubdivs[] = {"5", "64", "200", "400", "1e30"};
 
 void BM_VertexBoundCensus(benchmark::State& State)
 {
-  const TFontFile& f = kFonts[State.range(0)];
+  const vxm_SBenchFontFile& f = kFonts[State.range(0)];
   const char* subdiv = kSubdivs[State.range(1)];
   const int size = 48;
   vxm_CUtilPtr<vxm_CUtilMemPool> pool(new vxm_CUtilMemPool());
@@ -111,7 +92,7 @@ void BM_VertexBoundCensus(benchmark::State& State)
   std::vector<int> refusedCodes, failedCodes;
   for (auto _ : State) {
     State.PauseTiming();
-    vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = MakeFont(f, size, subdiv, pool, rec);
+    vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = vxm_BenchVecFont(f, size, subdiv, pool, rec);
     FT_Face face = font && font->Face ? font->Face->GetFace() : nullptr;
     if (!face) {
       State.SkipWithError("the font does not open");

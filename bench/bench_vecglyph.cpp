@@ -8,33 +8,14 @@
 #include <iterator>
 #include <string>
 
+#include "bench_vecfont.h"
 #include "eng/font/std/eng_font_std_fontload.h"
-#include "eng/font/std/eng_font_std_vecfont.h"
-#include "eng/font/std/eng_font_std_vecsuppl.h"
-#include "vexmora_comp/comp_resmgr.h"
-#include "vexmora_util/util_mempool.h"
 
 #include FT_OUTLINE_H
 
 namespace {
-struct TFontFile {
-  const char* Dir;
-  const char* Name;
-};
-const TFontFile kFonts[] = {{"/usr/share/fonts/truetype/dejavu", "DejaVuSans.ttf"},
-                            {"/usr/share/fonts/opentype/urw-base35", "NimbusSans-Regular.otf"}};
-
-vxm_CUtilPtr<vxm_CEngFontStdVecFont> MakeFont(int FontIdx, int Size, vxm_CUtilMemPool* Pool)
-{
-  const TFontFile& f = kFonts[FontIdx];
-  vxm_CUtilPtr<vxm_CCompResMgr> res(new vxm_CCompResMgr(nullptr, f.Dir));
-  vxm_CUtilPtr<vxm_CEngFontStdVecFontSuppl> suppl(new vxm_CEngFontStdVecFontSuppl(nullptr, "", res, ""));
-  suppl->MemPool = Pool;
-  const std::string desc = std::string(f.Name) + "#" + std::to_string(Size) + ",,5";
-  vxm_CUtilPtr<vxm_CCompObj> obj = suppl->SupplObj(nullptr, "", desc.c_str(), "vexmora_c164x12u");
-  auto* font = static_cast<vxm_CEngFont*>(obj->RttiCast(&vxm_UtilRttiDesc_vxm_CEngFont));
-  return vxm_CUtilPtr<vxm_CEngFontStdVecFont>(static_cast<vxm_CEngFontStdVecFont*>(font));
-}
+const vxm_SBenchFontFile kFonts[] = {{"/usr/share/fonts/truetype/dejavu", "DejaVuSans.ttf"},
+                                     {"/usr/share/fonts/opentype/urw-base35", "NimbusSans-Regular.otf"}};
 
 void BM_GetGlyphFreshFont(benchmark::State& State)
 {
@@ -42,7 +23,7 @@ void BM_GetGlyphFreshFont(benchmark::State& State)
   vxm_CUtilPtr<vxm_CUtilMemPool> pool(new vxm_CUtilMemPool());
   for (auto _ : State) {
     State.PauseTiming();
-    vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = MakeFont(fontIdx, size, pool);
+    vxm_CUtilPtr<vxm_CEngFontStdVecFont> font = vxm_BenchVecFont(kFonts[fontIdx], size, "5", pool);
     State.ResumeTiming();
     for (int c = 32; c < 127; ++c)
       benchmark::DoNotOptimize(font->GetGlyph(c));
@@ -72,7 +53,8 @@ void BM_FreeTypeLoadAndDecompose(benchmark::State& State)
   for (auto _ : State) {
     State.PauseTiming();
     FT_Face face;
-    FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0, &face);
+    FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes.data()), static_cast<FT_Long>(bytes.size()), 0,
+                       &face);
     if (size > 0)
       FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
     else

@@ -12,18 +12,6 @@
 #include "support/model_mesh_support.h"
 
 namespace {
-// A handler that throws every error and fatal message it is given, after counting it.
-struct ThrowingHandler : vxm_CUtilMsgHandler {
-  void Report(int Level, const vxm_CUtilMsg& Msg) override
-  {
-    if (Level < 2)
-      return;
-    ++Errors;
-    throw Msg;
-  }
-  int Errors = 0;
-};
-
 // The model string of one element of Text in changing.ttf at 24 pixels and Steps curve steps per radian (empty: the
 // default), its vectors scaled by Scale.
 std::string ChangingModel(const char* Scale, const char* Text = "AB", const char* Steps = "2")

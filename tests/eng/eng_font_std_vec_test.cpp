@@ -180,15 +180,6 @@ TEST_F(VecFixture, FreeTypeThatCannotStart)
 }
 
 namespace {
-// A handler that throws every error it is handed.
-struct ThrowingHandler : vxm_CUtilMsgHandler {
-  void Report(int Level, const vxm_CUtilMsg& Msg) override
-  {
-    if (Level >= 2)
-      throw Msg;
-  }
-};
-
 // What FT_Init_FreeType finds: the library holder that the supplier holds at that moment, and how many
 // libraries had been shut down by then.
 struct TInitWatch {

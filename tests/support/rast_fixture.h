@@ -11,6 +11,18 @@
 #include "vexmora_comp/comp_env.h"
 #include "vexmora_util/util_msghandler.h"
 
+// A handler that throws every error and fatal message it is handed (level 2 and above), after counting it.
+struct ThrowingHandler : vxm_CUtilMsgHandler {
+  void Report(int Level, const vxm_CUtilMsg& Msg) override
+  {
+    if (Level < 2)
+      return;
+    ++Errors;
+    throw Msg;
+  }
+  int Errors = 0;
+};
+
 // Each test gets its own folders below the build tree (tests run as parallel processes):
 // ResDir holds the resources (DejaVuSans.ttf and the derived test fonts by name), WinDir/FONTS the
 // fonts folder (DejaVuSans.ttf). VXM_WINDOWS_DIR points at WinDir for the test's life.

@@ -60,6 +60,12 @@ void LegsOf(const vxm_CUtilVec2f* Ctrl, int Cnt, vxm_CUtilVec2f* Legs, int& Firs
   }
 }
 
+// Steps of the segment whose Cnt - 1 legs LegsOf gave, FirstLeg its first leg with a length: 0 when there is none.
+int StepCntOfLegs(const vxm_CUtilVec2f* Legs, int Cnt, int FirstLeg, float SubdivPerRad)
+{
+  return FirstLeg < 0 ? 0 : StepCntOfTurning(TurningOfLegs(Legs, Cnt - 1), SubdivPerRad);
+}
+
 // The de Casteljau construction at t (u = 1 - t) over Cnt points, at most 4: each level replaces
 // every two neighbours a, b by a * u + b * t. Over the control points it gives the curve's point,
 // over the legs its direction of travel (the derivative, up to a factor).
@@ -80,14 +86,14 @@ vxm_CUtilVec2f DeCasteljau(const vxm_CUtilVec2f* Pts, int Cnt, float T, float U)
 // whose legs have length 0 ends where it starts and appends nothing.
 void FlattenSegment(vxm_CEngFontStdVecDecomp& D, const vxm_CUtilVec2f* Ctrl, int Cnt)
 {
-  // The count that the vertex bound of the glyph was checked with, from the same function.
-  const int stepCnt = vxm_EngFontStdVecSegmentStepCnt(Ctrl, Cnt, D.SubdivPerRad);
-  if (stepCnt == 0)
-    return;
   vxm_CUtilVec2f legs[3];
   const int legCnt = Cnt - 1;
   int firstLeg, lastLeg;
   LegsOf(Ctrl, Cnt, legs, firstLeg, lastLeg);
+  // The count that the vertex bound of the glyph was checked with (vxm_EngFontStdVecSegmentStepCnt).
+  const int stepCnt = StepCntOfLegs(legs, Cnt, firstLeg, D.SubdivPerRad);
+  if (stepCnt == 0)
+    return;
   for (int s = 0; s <= stepCnt; ++s) {
     // The exact quotient of the two integers, rounded once to float.
     const float t = static_cast<float>(static_cast<double>(s) / static_cast<double>(stepCnt));
@@ -113,8 +119,6 @@ void FlattenSegment(vxm_CEngFontStdVecDecomp& D, const vxm_CUtilVec2f* Ctrl, int
   }
 }
 
-vxm_CEngFontStdVecDecomp& DecompOf(void* User) { return *static_cast<vxm_CEngFontStdVecDecomp*>(User); }
-
 // The state of the counting walk: the pen, and the vertices that the flattening would have appended so far.
 struct TVertCount {
   float SubdivPerRad;
@@ -124,36 +128,46 @@ struct TVertCount {
 
 // Adds the vertices of the segment from the pen over Ctrl[1] .. Ctrl[Cnt - 1] and moves the pen to its end, as
 // FlattenSegment does (a segment that appends nothing leaves the pen where it is).
-int CountSegment(void* User, const vxm_CUtilVec2f* Ctrl, int Cnt)
+void CountSegment(TVertCount& C, const vxm_CUtilVec2f* Ctrl, int Cnt)
 {
-  TVertCount& c = *static_cast<TVertCount*>(User);
-  const int steps = vxm_EngFontStdVecSegmentStepCnt(Ctrl, Cnt, c.SubdivPerRad);
+  const int steps = vxm_EngFontStdVecSegmentStepCnt(Ctrl, Cnt, C.SubdivPerRad);
   if (steps > 0) {
-    c.VertCnt += static_cast<long long>(steps) + 1;
-    c.CurPoint = Ctrl[Cnt - 1];
+    C.VertCnt += static_cast<long long>(steps) + 1;
+    C.CurPoint = Ctrl[Cnt - 1];
   }
+}
+
+// FreeType's four callbacks for a walk of type TWalk (the flattening's vxm_CEngFontStdVecDecomp or the counting
+// walk's TVertCount) over User: a move sets the walk's pen CurPoint, and each segment, its control points from the
+// pen on, goes to Segment.
+template <class TWalk> int WalkMoveTo(const FT_Vector* To, void* User)
+{
+  static_cast<TWalk*>(User)->CurPoint = PointOf(To);
   return 0;
 }
-int CountMoveTo(const FT_Vector* To, void* User)
+template <class TWalk, void (*Segment)(TWalk&, const vxm_CUtilVec2f*, int)>
+int WalkLineTo(const FT_Vector* To, void* User)
 {
-  static_cast<TVertCount*>(User)->CurPoint = PointOf(To);
+  TWalk& w = *static_cast<TWalk*>(User);
+  const vxm_CUtilVec2f ctrl[2] = {w.CurPoint, PointOf(To)};
+  Segment(w, ctrl, 2);
   return 0;
 }
-int CountLineTo(const FT_Vector* To, void* User)
+template <class TWalk, void (*Segment)(TWalk&, const vxm_CUtilVec2f*, int)>
+int WalkConicTo(const FT_Vector* Control, const FT_Vector* To, void* User)
 {
-  const vxm_CUtilVec2f ctrl[2] = {static_cast<TVertCount*>(User)->CurPoint, PointOf(To)};
-  return CountSegment(User, ctrl, 2);
+  TWalk& w = *static_cast<TWalk*>(User);
+  const vxm_CUtilVec2f ctrl[3] = {w.CurPoint, PointOf(Control), PointOf(To)};
+  Segment(w, ctrl, 3);
+  return 0;
 }
-int CountConicTo(const FT_Vector* Control, const FT_Vector* To, void* User)
+template <class TWalk, void (*Segment)(TWalk&, const vxm_CUtilVec2f*, int)>
+int WalkCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To, void* User)
 {
-  const vxm_CUtilVec2f ctrl[3] = {static_cast<TVertCount*>(User)->CurPoint, PointOf(Control), PointOf(To)};
-  return CountSegment(User, ctrl, 3);
-}
-int CountCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To, void* User)
-{
-  const vxm_CUtilVec2f ctrl[4] = {static_cast<TVertCount*>(User)->CurPoint, PointOf(Control1), PointOf(Control2),
-                                  PointOf(To)};
-  return CountSegment(User, ctrl, 4);
+  TWalk& w = *static_cast<TWalk*>(User);
+  const vxm_CUtilVec2f ctrl[4] = {w.CurPoint, PointOf(Control1), PointOf(Control2), PointOf(To)};
+  Segment(w, ctrl, 4);
+  return 0;
 }
 } // namespace
 
@@ -162,14 +176,19 @@ int vxm_EngFontStdVecSegmentStepCnt(const vxm_CUtilVec2f* Ctrl, int Cnt, float S
   vxm_CUtilVec2f legs[3];
   int firstLeg, lastLeg;
   LegsOf(Ctrl, Cnt, legs, firstLeg, lastLeg);
-  return firstLeg < 0 ? 0 : StepCntOfTurning(TurningOfLegs(legs, Cnt - 1), SubdivPerRad);
+  return StepCntOfLegs(legs, Cnt, firstLeg, SubdivPerRad);
 }
 
 long long vxm_EngFontStdVecOutlineVertCnt(const FT_Outline& Outline, float SubdivPerRad)
 {
   // The pen starts where the flattening's does, though FreeType moves it before the first segment.
   TVertCount count{SubdivPerRad, vxm_CUtilVec2f(0.0f, 0.0f), 0};
-  const FT_Outline_Funcs funcs = {CountMoveTo, CountLineTo, CountConicTo, CountCubicTo, 0, 0};
+  const FT_Outline_Funcs funcs = {WalkMoveTo<TVertCount>,
+                                  WalkLineTo<TVertCount, CountSegment>,
+                                  WalkConicTo<TVertCount, CountSegment>,
+                                  WalkCubicTo<TVertCount, CountSegment>,
+                                  0,
+                                  0};
   // FreeType's walk only reads the outline; its parameter is not const.
   FT_Outline_Decompose(const_cast<FT_Outline*>(&Outline), &funcs, &count);
   return count.VertCnt;
@@ -178,31 +197,20 @@ long long vxm_EngFontStdVecOutlineVertCnt(const FT_Outline& Outline, float Subdi
 int vxm_EngFontStdOutlineMoveTo(const FT_Vector* To, void* User)
 {
   // The arc length runs on across contours: a move adds none.
-  DecompOf(User).CurPoint = PointOf(To);
-  return 0;
+  return WalkMoveTo<vxm_CEngFontStdVecDecomp>(To, User);
 }
 
 int vxm_EngFontStdOutlineLineTo(const FT_Vector* To, void* User)
 {
-  vxm_CEngFontStdVecDecomp& d = DecompOf(User);
-  const vxm_CUtilVec2f ctrl[2] = {d.CurPoint, PointOf(To)};
-  FlattenSegment(d, ctrl, 2);
-  return 0;
+  return WalkLineTo<vxm_CEngFontStdVecDecomp, FlattenSegment>(To, User);
 }
 
 int vxm_EngFontStdOutlineConicTo(const FT_Vector* Control, const FT_Vector* To, void* User)
 {
-  vxm_CEngFontStdVecDecomp& d = DecompOf(User);
-  const vxm_CUtilVec2f ctrl[3] = {d.CurPoint, PointOf(Control), PointOf(To)};
-  FlattenSegment(d, ctrl, 3);
-  return 0;
+  return WalkConicTo<vxm_CEngFontStdVecDecomp, FlattenSegment>(Control, To, User);
 }
 
-int vxm_EngFontStdOutlineCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To,
-                                 void* User)
+int vxm_EngFontStdOutlineCubicTo(const FT_Vector* Control1, const FT_Vector* Control2, const FT_Vector* To, void* User)
 {
-  vxm_CEngFontStdVecDecomp& d = DecompOf(User);
-  const vxm_CUtilVec2f ctrl[4] = {d.CurPoint, PointOf(Control1), PointOf(Control2), PointOf(To)};
-  FlattenSegment(d, ctrl, 4);
-  return 0;
+  return WalkCubicTo<vxm_CEngFontStdVecDecomp, FlattenSegment>(Control1, Control2, To, User);
 }

@@ -130,7 +130,7 @@ bool vxm_EngFontStdTriangulateLoopsInTrees(vxm_CUtilMemPool* MemPool, int PointC
 // one clipping phase, the fallback one per outer loop with its holes; a phase that only ran to be made again
 // (with its ears in the tree, for a NaN priority) is not counted.
 struct vxm_CEngFontStdTriangStats {
-  int Phases = 0;      // clipping phases run to their end
+  int Phases = 0;      // clipping phases run, to their end or to one of the two bounds
   int DiagBounded = 0; // phases ended by the bound of 64 diagonals per vertex
   int StepBounded = 0; // phases ended by the bound of 2^28 entries walked by their searches
   long long Verts = 0; // vertices the phases began with
