@@ -67,23 +67,8 @@ void vxm_CEngFontStdModel::HandleFontNotif()
     BuildOwn();
   } catch (...) {
     // The build stopped part way (a font's or a glyph's report without a handler): no bounds, but the model
-    // stays registered with every font it uses, so that the next reload builds it again.
+    // was registered with every font it uses before meshing, so that the next reload builds it again.
     BoundCenter = BoundHalfExtent = vxm_CUtilVec3f(0.0f);
-    try {
-      FontNotifStore.Reset();
-      if (MemPool) {
-        vxm_CUtilMemPoolFrm frm(MemPool);
-        vxm_CUtilMemPoolSet<vxm_CEngFont*> UsedFontSet;
-        const int elemCnt = ElemArray.GetCnt();
-        for (int e = 0; e < elemCnt; ++e) {
-          const vxm_CEngFontStdModelElem& Elem = ElemArray.RefAt(e);
-          if (Elem.Font && !Elem.Text.IsEmpty())
-            RegisterFont(MemPool, UsedFontSet, Elem.Font, &FontNotifStore);
-        }
-      }
-    } catch (...) {
-      // Out of memory even for the registrations: the model is told of no further reload.
-    }
   }
   InFontNotif = false;
   try {

@@ -12,7 +12,6 @@
 #include "util/cont/util_array.h"
 #include "util/cont/util_set.h"
 #include "util/mempool/util_mempool_array.h"
-#include "util/mempool/util_mempool_set.h"
 #include "vexmora_comp/comp_bases.h"
 #include "vexmora_drv_interf/drv_bank.h"
 #include "vexmora_eng_interf/engi_font.h"
@@ -107,10 +106,9 @@ public:
   // again and to learn the bounds. Without a pool nothing can be built: the bounds become zero and no font
   // is registered.
   void BuildOwn();
-  // Font not yet in UsedFontSet (pool nodes): inserts it and registers one new notification entry with it,
-  // handed to Store. What the own build does for each element with a font and a text.
-  static void RegisterFont(vxm_CUtilMemPool* MemPool, vxm_CUtilMemPoolSet<vxm_CEngFont*>& UsedFontSet,
-                           vxm_CEngFont* Font, vxm_CUtilNotifStore* Store);
+  // Registers one new notification entry with every distinct font of an element with a text, in the order of the
+  // elements, and hands each to Store; the set of fonts met is kept in MemPool.
+  void RegisterFonts(vxm_CUtilMemPool* MemPool, vxm_CUtilNotifStore* Store);
   // An error report of the own build (too_many_vertices, mesh_not_finite) to MsgHandler. Inside a font's
   // notification a handler that throws, or none, does not end the build.
   void ReportOwnBuild(const vxm_CUtilMsg& Msg);
