@@ -137,14 +137,16 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
     MeshTooLarge = tooLarge;
     MeshNotFinite = notFinite;
     if (tooLarge)
-      ReportOwnBuild(vxm_CUtilMsg("eng/model/special/eng_font_std_model.too_many_vertices",
-                                  "The model \"[1]\" would have more than [2] vertices; its mesh is left empty. ",
-                                  {Info, Desc, vxm_CUtilStrUtil::StrOfInt(vxm_EngFontStdModelMaxVerts, 0, 0)}));
+      vxm_UtilMsgReportError(
+          MsgHandler, vxm_CUtilMsg("eng/model/special/eng_font_std_model.too_many_vertices",
+                                   "The model \"[1]\" would have more than [2] vertices; its mesh is left empty. ",
+                                   {Info, Desc, vxm_CUtilStrUtil::StrOfInt(vxm_EngFontStdModelMaxVerts, 0, 0)}));
     if (notFinite)
-      ReportOwnBuild(vxm_CUtilMsg("eng/model/special/eng_font_std_model.mesh_not_finite",
-                                  "The model \"[1]\" would have positions, normals or texture coordinates beyond "
-                                  "the float range; its mesh is left empty. ",
-                                  {Info, Desc}));
+      vxm_UtilMsgReportError(MsgHandler,
+                             vxm_CUtilMsg("eng/model/special/eng_font_std_model.mesh_not_finite",
+                                          "The model \"[1]\" would have positions, normals or texture coordinates "
+                                          "beyond the float range; its mesh is left empty. ",
+                                          {Info, Desc}));
   }
 
   vxm_CUtilMemPoolArray<unsigned int> IdxArray;
@@ -231,19 +233,6 @@ void vxm_CEngFontStdModel::RegisterFonts(vxm_CUtilMemPool* Pool, vxm_CUtilNotifS
       Font->RegisterNotif(static_cast<vxm_CUtilNotifRecip*>(NotifEntry));
       Store->AddNotifEntry(NotifEntry);
     }
-  }
-}
-
-void vxm_CEngFontStdModel::ReportOwnBuild(const vxm_CUtilMsg& Msg)
-{
-  if (!InFontNotif) {
-    vxm_UtilMsgReportError(MsgHandler, Msg);
-    return;
-  }
-  try {
-    vxm_UtilMsgReportError(MsgHandler, Msg);
-  } catch (...) {
-    // Nobody above the font's notification could take it; the mesh is left empty all the same.
   }
 }
 
