@@ -62,30 +62,14 @@ void vxm_CEngFontStdModel::HandleFontNotif()
 {
   // This runs inside the font's round of notifications: an exception would end that round, and the font's
   // recipients after this model would not be told.
-  InFontNotif = true;
   try {
     BuildOwn();
   } catch (...) {
-    // The build stopped part way (a font's or a glyph's report without a handler): no bounds, but the model
-    // stays registered with every font it uses, so that the next reload builds it again.
+    // The build stopped part way (a report of the model's, a font's or a glyph's, to a handler that throws or to
+    // none): no bounds, but the model was registered with every font it uses before meshing, so that the next
+    // reload builds it again.
     BoundCenter = BoundHalfExtent = vxm_CUtilVec3f(0.0f);
-    try {
-      FontNotifStore.Reset();
-      if (MemPool) {
-        vxm_CUtilMemPoolFrm frm(MemPool);
-        vxm_CUtilMemPoolSet<vxm_CEngFont*> UsedFontSet;
-        const int elemCnt = ElemArray.GetCnt();
-        for (int e = 0; e < elemCnt; ++e) {
-          const vxm_CEngFontStdModelElem& Elem = ElemArray.RefAt(e);
-          if (Elem.Font && !Elem.Text.IsEmpty())
-            RegisterFont(MemPool, UsedFontSet, Elem.Font, &FontNotifStore);
-        }
-      }
-    } catch (...) {
-      // Out of memory even for the registrations: the model is told of no further reload.
-    }
   }
-  InFontNotif = false;
   try {
     NotifMgr.PerformNotif();
   } catch (...) {

@@ -12,7 +12,6 @@
 #include "util/cont/util_array.h"
 #include "util/cont/util_set.h"
 #include "util/mempool/util_mempool_array.h"
-#include "util/mempool/util_mempool_set.h"
 #include "vexmora_comp/comp_bases.h"
 #include "vexmora_drv_interf/drv_bank.h"
 #include "vexmora_eng_interf/engi_font.h"
@@ -99,21 +98,17 @@ public:
   // The own build (BuildOwn), then the recipients are told, once its pool frame has closed.
   void Rebuild();
   // A font reloaded: Rebuild, inside that font's round of notifications. No exception leaves it, so that the
-  // font's later recipients are told too: the model's own reports are made without throwing, and a build that
-  // throws all the same (a glyph's report without a handler) leaves the bounds zero and the model registered
-  // with its fonts, and its recipients are still told.
+  // font's later recipients are told too: a build that throws (a report of its own or a glyph's, to a handler that
+  // throws or to none) leaves the bounds zero and the model registered with its fonts, and its recipients are
+  // still told.
   void HandleFontNotif();
   // In a frame on MemPool: drops the font registrations of the previous build, builds the mesh to register
   // again and to learn the bounds. Without a pool nothing can be built: the bounds become zero and no font
   // is registered.
   void BuildOwn();
-  // Font not yet in UsedFontSet (pool nodes): inserts it and registers one new notification entry with it,
-  // handed to Store. What the own build does for each element with a font and a text.
-  static void RegisterFont(vxm_CUtilMemPool* MemPool, vxm_CUtilMemPoolSet<vxm_CEngFont*>& UsedFontSet,
-                           vxm_CEngFont* Font, vxm_CUtilNotifStore* Store);
-  // An error report of the own build (too_many_vertices, mesh_not_finite) to MsgHandler. Inside a font's
-  // notification a handler that throws, or none, does not end the build.
-  void ReportOwnBuild(const vxm_CUtilMsg& Msg);
+  // Registers one new notification entry with every distinct font of an element with a text, in the order of the
+  // elements, and hands each to Store; the set of fonts met is kept in MemPool.
+  void RegisterFonts(vxm_CUtilMemPool* MemPool, vxm_CUtilNotifStore* Store);
 
   // Lays out every element with a font and a text, merges the five sub-meshes of all glyphs and fills
   // Mesh (constructed by the caller) with bounds and banks in MemPool. With a Store, registers one new
@@ -170,8 +165,6 @@ public:
   // Whether the last own build met a position, normal or texture coordinate that is not finite: its mesh, and
   // that of every mesh request until the next own build, is left empty.
   bool MeshNotFinite = false;
-  // True while HandleFontNotif builds: ReportOwnBuild then keeps what a report throws.
-  bool InFontNotif = false;
 
   // Glyph mesh geometry. Glyph points p are glyph units (pixels at the font's size), y up, outer loops
   // counter-clockwise with normals pointing out of the filled area. Model space is spanned by Forw and Up (one

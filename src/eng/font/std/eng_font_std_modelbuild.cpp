@@ -60,7 +60,6 @@ template <class T, class E> vxm_CDrvBank* NewBank(vxm_CUtilMemPool* MemPool, con
 void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* Usage, vxm_CEngMeshData* Mesh,
                                          vxm_CUtilNotifStore* Store)
 {
-  vxm_CUtilMemPoolSet<vxm_CEngFont*> UsedFontSet;
   vxm_CEngFontStdModelInsetCache InsetCache; // a text repeats its glyphs: each inset is found once per build
   SubMesh Front, Back, Side, FrontBev, BackBev;
   SubMesh* const subs[5] = {&Front, &Back, &Side, &FrontBev, &BackBev};
@@ -71,23 +70,21 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
     subs[k]->Normal.Reserve(Pool, SubVertCntHint[k]);
     subs[k]->TexCoord.Reserve(Pool, SubVertCntHint[k]);
   }
+  // Every font in use is registered before anything is meshed, so that a build past the bound (a reload may
+  // shrink the text's glyphs) or one that a glyph's report ends part way is still told of the next reload.
+  if (Store)
+    RegisterFonts(Pool, Store);
   // A mesh request after an own build whose mesh was left empty would only meet the same fault again.
   const bool leftEmpty = !Store && (MeshTooLarge || MeshNotFinite);
   bool tooLarge = false;
   const int elemCnt = ElemArray.GetCnt();
-  for (int e = 0; e < elemCnt; ++e) {
+  for (int e = 0; e < elemCnt && !tooLarge && !leftEmpty; ++e) {
     vxm_CEngFontStdModelElem& Elem = ElemArray.RefAt(e);
     vxm_CEngFont* Font = Elem.Font;
     if (!Font)
       continue;
     const vxm_CUtilStr Text = Elem.Text;
     if (Text.IsEmpty())
-      continue;
-    if (Store)
-      RegisterFont(Pool, UsedFontSet, Font, Store);
-    // Past the bound the fonts are still registered (a reload may shrink the text's glyphs), but nothing
-    // more is meshed.
-    if (tooLarge || leftEmpty)
       continue;
     vxm_CUtilVec3f CurBase = Elem.Base;
     // NaN factors count as not 0, as the comparisons below give.
@@ -140,14 +137,16 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
     MeshTooLarge = tooLarge;
     MeshNotFinite = notFinite;
     if (tooLarge)
-      ReportOwnBuild(vxm_CUtilMsg("eng/model/special/eng_font_std_model.too_many_vertices",
-                                  "The model \"[1]\" would have more than [2] vertices; its mesh is left empty. ",
-                                  {Info, Desc, vxm_CUtilStrUtil::StrOfInt(vxm_EngFontStdModelMaxVerts, 0, 0)}));
+      vxm_UtilMsgReportError(
+          MsgHandler, vxm_CUtilMsg("eng/model/special/eng_font_std_model.too_many_vertices",
+                                   "The model \"[1]\" would have more than [2] vertices; its mesh is left empty. ",
+                                   {Info, Desc, vxm_CUtilStrUtil::StrOfInt(vxm_EngFontStdModelMaxVerts, 0, 0)}));
     if (notFinite)
-      ReportOwnBuild(vxm_CUtilMsg("eng/model/special/eng_font_std_model.mesh_not_finite",
-                                  "The model \"[1]\" would have positions, normals or texture coordinates beyond "
-                                  "the float range; its mesh is left empty. ",
-                                  {Info, Desc}));
+      vxm_UtilMsgReportError(MsgHandler,
+                             vxm_CUtilMsg("eng/model/special/eng_font_std_model.mesh_not_finite",
+                                          "The model \"[1]\" would have positions, normals or texture coordinates "
+                                          "beyond the float range; its mesh is left empty. ",
+                                          {Info, Desc}));
   }
 
   vxm_CUtilMemPoolArray<unsigned int> IdxArray;
@@ -220,28 +219,20 @@ void vxm_CEngFontStdModel::BuildMeshData(vxm_CUtilMemPool* Pool, vxm_CUtilAtom* 
   Mesh->TexCoordBanks = TexCoordRef;
 }
 
-void vxm_CEngFontStdModel::RegisterFont(vxm_CUtilMemPool* Pool, vxm_CUtilMemPoolSet<vxm_CEngFont*>& UsedFontSet,
-                                        vxm_CEngFont* Font, vxm_CUtilNotifStore* Store)
+void vxm_CEngFontStdModel::RegisterFonts(vxm_CUtilMemPool* Pool, vxm_CUtilNotifStore* Store)
 {
-  if (UsedFontSet.Insert(Pool, Font))
-    return;
-  vxm_CUtilPtr<vxm_CUtilNotifEntry> NotifEntry(VXM_NEW(kSrc) vxm_CUtilNotifEntry());
-  if (NotifEntry) {
-    Font->RegisterNotif(static_cast<vxm_CUtilNotifRecip*>(NotifEntry));
-    Store->AddNotifEntry(NotifEntry);
-  }
-}
-
-void vxm_CEngFontStdModel::ReportOwnBuild(const vxm_CUtilMsg& Msg)
-{
-  if (!InFontNotif) {
-    vxm_UtilMsgReportError(MsgHandler, Msg);
-    return;
-  }
-  try {
-    vxm_UtilMsgReportError(MsgHandler, Msg);
-  } catch (...) {
-    // Nobody above the font's notification could take it; the mesh is left empty all the same.
+  vxm_CUtilMemPoolSet<vxm_CEngFont*> UsedFontSet;
+  const int elemCnt = ElemArray.GetCnt();
+  for (int e = 0; e < elemCnt; ++e) {
+    const vxm_CEngFontStdModelElem& Elem = ElemArray.RefAt(e);
+    vxm_CEngFont* Font = Elem.Font;
+    if (!Font || Elem.Text.IsEmpty() || UsedFontSet.Insert(Pool, Font))
+      continue;
+    vxm_CUtilPtr<vxm_CUtilNotifEntry> NotifEntry(VXM_NEW(kSrc) vxm_CUtilNotifEntry());
+    if (NotifEntry) {
+      Font->RegisterNotif(static_cast<vxm_CUtilNotifRecip*>(NotifEntry));
+      Store->AddNotifEntry(NotifEntry);
+    }
   }
 }
 

@@ -214,8 +214,7 @@ void vxm_EngFontStdModelCalcInset(vxm_CUtilMemPool* MemPool, int N, const vxm_CU
     if (!vxm_EngFontStdModelInsetIsSound(MemPool, P, G, EdgeCnt, O))
       continue;
     vxm_CUtilMemPoolArray<unsigned int> tri;
-    if (!vxm_EngFontStdTriangulate(MemPool, N, G, 2 * EdgeCnt, O, tri) &&
-        !vxm_EngFontStdTriangulateLoops(MemPool, N, G, 2 * EdgeCnt, O, tri))
+    if (!vxm_EngFontStdTriangulateGlyph(MemPool, N, G, 2 * EdgeCnt, O, tri))
       continue;
     // The triangles must cover the inset outline once: a fold would show as a shortfall.
     const double want = OutlineArea2(G, EdgeCnt, O);

@@ -37,7 +37,7 @@ bool vxm_EngFontStdModelInsetIsSound(vxm_CUtilMemPool* MemPool, const vxm_CUtilV
 
 // Inset of a glyph (N vertices P with normals Nrm, EdgeCnt outline edges, TriCnt interior triangles) at bevel width
 // W > 0: the first of W, W / 2, ... (vxm_EngFontStdModelInsetHalvings halvings) whose inset points
-// P[i] - Bloat[i] * width form a sound outline that the module's triangulator (its per-loop fallback included)
+// P[i] - Bloat[i] * width form a sound outline that glyph creation's triangulation (vxm_EngFontStdTriangulateGlyph)
 // covers, with the triangles' area equal to the inset outline's (relative 1e-4); else width 0 with the glyph's own
 // interior. Everything in MemPool. The geometry must be meshable (finite, indices below N).
 void vxm_EngFontStdModelCalcInset(vxm_CUtilMemPool* MemPool, int N, const vxm_CUtilVec2f* P, const vxm_CUtilVec2f* Nrm,
