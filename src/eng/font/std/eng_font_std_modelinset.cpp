@@ -15,10 +15,7 @@ static const char* const kSrc = "src/eng/font/std/eng_font_std_model";
 namespace {
 // Twice the signed area of the triangle A, B, C: positive when it turns counter-clockwise. The differences and
 // products of glyph coordinates (floats of a few hundred units at most) are exact in double, so the sign is.
-double Orient(const vxm_CUtilVec2f& A, const vxm_CUtilVec2f& B, const vxm_CUtilVec2f& C)
-{
-  return (double(B.x) - A.x) * (double(C.y) - A.y) - (double(B.y) - A.y) * (double(C.x) - A.x);
-}
+constexpr auto Orient = vxm_EngFontStdArea2OfTriangle;
 
 int Sign(double V) { return (V > 0.0) - (V < 0.0); }
 
@@ -89,7 +86,7 @@ double OutlineArea2(const vxm_CUtilVec2f* Q, int EdgeCnt, const unsigned int* O)
   double a = 0.0;
   for (int e = 0; e < EdgeCnt; ++e) {
     const vxm_CUtilVec2f &p = Q[O[2 * e]], &q = Q[O[2 * e + 1]];
-    a += double(p.x) * q.y - double(q.x) * p.y;
+    a += vxm_EngFontStdArea2OfEdge(p, q);
   }
   return a;
 }
@@ -105,8 +102,8 @@ double TrianglesArea2(const vxm_CUtilVec2f* Q, int TriCnt, const unsigned int* T
 // exact position taken as one: every edge of a triangle is met once the other way round, by another triangle or by
 // an outline edge (the bevel ring's side). Where a point of one contour comes within rounding of another's inset,
 // the ear clipping can leave it on a triangle's side (a T-junction), which would show as a crack.
-bool ClosesUp(vxm_CUtilMemPool* MemPool, int N, const vxm_CUtilVec2f* Q, int EdgeCnt, const unsigned int* O,
-              int TriCnt, const unsigned int* T)
+bool ClosesUp(vxm_CUtilMemPool* MemPool, int N, const vxm_CUtilVec2f* Q, int EdgeCnt, const unsigned int* O, int TriCnt,
+              const unsigned int* T)
 {
   vxm_CUtilMemPoolFrm frame(MemPool);
   // The number of each point's position: the first point at it, in the order of positions.
@@ -147,8 +144,8 @@ bool vxm_EngFontStdModelInsetIsSound(vxm_CUtilMemPool* MemPool, const vxm_CUtilV
   // An inset edge that turns round against its own edge, or shrinks to a point.
   for (int e = 0; e < EdgeCnt; ++e) {
     const unsigned int a = O[2 * e], b = O[2 * e + 1];
-    const double dot = (double(G[b].x) - G[a].x) * (double(P[b].x) - P[a].x) +
-                       (double(G[b].y) - G[a].y) * (double(P[b].y) - P[a].y);
+    const double dot =
+        (double(G[b].x) - G[a].x) * (double(P[b].x) - P[a].x) + (double(G[b].y) - G[a].y) * (double(P[b].y) - P[a].y);
     if (!(dot > 0.0))
       return false;
   }
@@ -246,9 +243,8 @@ const vxm_CEngFontStdModelInset* vxm_CEngFontStdModelInsetCache::Find(vxm_CEngGl
   return n ? &n->Payload.Inset : nullptr;
 }
 
-const vxm_CEngFontStdModelInset* vxm_CEngFontStdModelInsetCache::Insert(vxm_CUtilMemPool* MemPool,
-                                                                        vxm_CEngGlyph* Glyph, float W,
-                                                                        const vxm_CEngFontStdModelInset& Inset)
+const vxm_CEngFontStdModelInset* vxm_CEngFontStdModelInsetCache::Insert(vxm_CUtilMemPool* MemPool, vxm_CEngGlyph* Glyph,
+                                                                        float W, const vxm_CEngFontStdModelInset& Inset)
 {
   const Key k{Glyph, std::bit_cast<unsigned int>(W)};
   vxm_CUtilTreeNode<Entry>* pos = vxm_UtilTreeLowerBound(m_Tree, k);

@@ -769,18 +769,6 @@ struct TEdges {
 };
 } // namespace
 
-// Doubled signed areas, in double: of the triangle of the origin, A and B (a term of an edge loop's area, whose two
-// products of float coordinates are exact), and of the triangle A, B, C (above 0 when it turns counter-clockwise).
-static double Area2OfEdge(const vxm_CUtilVec2f& A, const vxm_CUtilVec2f& B)
-{
-  return static_cast<double>(A.x) * B.y - static_cast<double>(A.y) * B.x;
-}
-static double Area2OfTriangle(const vxm_CUtilVec2f& A, const vxm_CUtilVec2f& B, const vxm_CUtilVec2f& C)
-{
-  return (static_cast<double>(B.x) - A.x) * (static_cast<double>(C.y) - A.y) -
-         (static_cast<double>(B.y) - A.y) * (static_cast<double>(C.x) - A.x);
-}
-
 // Chains every edge to one that starts where it ends. Contours come as runs of consecutive edges, so an edge
 // is first chained to the next edge and the last edge of a run back to the run's first; only what is left
 // is paired by position, any edge starting there. This keeps apart contours that touch in a point, which
@@ -883,7 +871,7 @@ static int SideOf(const TEdges& E, const TLoopRec& L, const vxm_CUtilVec2f& P)
   for (int j = 0; j < L.Len; ++j, k = E.Succ[k]) {
     const vxm_CUtilVec2f& a = E.From(k);
     const vxm_CUtilVec2f& b = E.To(k);
-    const double cross = Area2OfTriangle(a, b, P);
+    const double cross = vxm_EngFontStdArea2OfTriangle(a, b, P);
     if (cross == 0.0 && std::fmin(a.x, b.x) <= P.x && P.x <= std::fmax(a.x, b.x) && std::fmin(a.y, b.y) <= P.y &&
         P.y <= std::fmax(a.y, b.y))
       return 0;
@@ -962,7 +950,7 @@ static TGroupRun ClipAndMeasure(vxm_CUtilMemPool* MemPool, TOrders& Orders, vxm_
   TGroupRun r{Clip(MemPool, Orders, vertCnt, Tris, Stats), !Orders.NoEar(), 0.0};
   if (!r.Ok)
     for (const TVert* v = Orders.First(); v; v = Orders.After(v))
-      r.Left2 += Area2OfEdge(v->Pos, v->Next->Pos);
+      r.Left2 += vxm_EngFontStdArea2OfEdge(v->Pos, v->Next->Pos);
   return r;
 }
 
@@ -1088,7 +1076,7 @@ static bool TriangulateLoops(vxm_CUtilMemPool* MemPool, int PointCnt, const vxm_
       ++l.Len;
       const vxm_CUtilVec2f& a = e.From(j);
       const vxm_CUtilVec2f& b = e.To(j);
-      l.Area2 += Area2OfEdge(a, b);
+      l.Area2 += vxm_EngFontStdArea2OfEdge(a, b);
       l.Span2 += std::fabs(static_cast<double>(a.x - o.x) * (b.y - o.y) - static_cast<double>(a.y - o.y) * (b.x - o.x));
       l.Min = vxm_CUtilVec2f(std::fmin(l.Min.x, a.x), std::fmin(l.Min.y, a.y));
       l.Max = vxm_CUtilVec2f(std::fmax(l.Max.x, a.x), std::fmax(l.Max.y, a.y));
@@ -1145,14 +1133,14 @@ static bool TrianglesTile(int PointCnt, const vxm_CUtilVec2f* Points, int IdxCnt
   for (int i = 0; IdxCnt - i >= 2; i += 2) {
     if (!named(Indices[i]) || !named(Indices[i + 1]))
       return false;
-    outline2 += Area2OfEdge(Points[Indices[i]], Points[Indices[i + 1]]);
+    outline2 += vxm_EngFontStdArea2OfEdge(Points[Indices[i]], Points[Indices[i + 1]]);
   }
   double tris2 = 0.0;
   const unsigned int* t = Tris.GetPtr();
   for (int i = 0; Tris.GetCnt() - i >= 3; i += 3) {
     if (!named(t[i]) || !named(t[i + 1]) || !named(t[i + 2]))
       return false;
-    const double area2 = Area2OfTriangle(Points[t[i]], Points[t[i + 1]], Points[t[i + 2]]);
+    const double area2 = vxm_EngFontStdArea2OfTriangle(Points[t[i]], Points[t[i + 1]], Points[t[i + 2]]);
     if (!(area2 >= 0.0))
       return false;
     tris2 += area2;

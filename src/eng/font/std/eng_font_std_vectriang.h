@@ -1,8 +1,8 @@
-// The ear-clipping triangulator of glyph interiors: the sort key vxm_CEngFontStdTriangKey, the vertex record
-// vxm_CEngFontStdTriangVert with its two trees, the vertex and ear helpers, vxm_EngFontStdTriangulate with its
-// reference run in the trees, vxm_EngFontStdTriangulateLoops, the per-loop fallback for outlines it gives up on,
-// vxm_EngFontStdTriangulateGlyph, the two as glyph creation runs them, and the record vxm_CEngFontStdTriangStats of
-// what their clipping phases did.
+// The ear-clipping triangulator of glyph interiors: the doubled signed areas it measures with, the sort key
+// vxm_CEngFontStdTriangKey, the vertex record vxm_CEngFontStdTriangVert with its two trees, the vertex and ear
+// helpers, vxm_EngFontStdTriangulate with its reference run in the trees, vxm_EngFontStdTriangulateLoops, the per-loop
+// fallback for outlines it gives up on, vxm_EngFontStdTriangulateGlyph, the two as glyph creation runs them, and the
+// record vxm_CEngFontStdTriangStats of what their clipping phases did.
 #pragma once
 #include "util/base/util_vec.h"
 #include "util/cont/util_tree.h"
@@ -25,6 +25,18 @@
 // as its reference.
 
 class vxm_CEngFontStdTriangVert;
+
+// Doubled signed areas, in double: of the triangle of the origin, A and B (a term of an edge loop's area, whose two
+// products of float coordinates are exact), and of the triangle A, B, C (above 0 when it turns counter-clockwise).
+inline double vxm_EngFontStdArea2OfEdge(const vxm_CUtilVec2f& A, const vxm_CUtilVec2f& B)
+{
+  return static_cast<double>(A.x) * B.y - static_cast<double>(A.y) * B.x;
+}
+inline double vxm_EngFontStdArea2OfTriangle(const vxm_CUtilVec2f& A, const vxm_CUtilVec2f& B, const vxm_CUtilVec2f& C)
+{
+  return (static_cast<double>(B.x) - A.x) * (static_cast<double>(C.y) - A.y) -
+         (static_cast<double>(B.y) - A.y) * (static_cast<double>(C.x) - A.x);
+}
 
 // Key of the SortTree: one position, ordered x first, then y (vxm_CUtilVec2f::Compare < 0), equal only when
 // both components are exactly equal (+0 equals -0, a NaN component equals nothing).
